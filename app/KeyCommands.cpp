@@ -1,0 +1,54 @@
+#include "app/KeyCommands.h"
+
+#include "app/Statements.h"
+#include "runtime/errors/Errors.h"
+#include "runtime/keyboard/Keyboard.h"
+#include "runtime/random/Numbers.h"
+#include "runtime/screen/Screen.h"
+#include "runtime/text/Printing.h"
+
+namespace orbivane {
+namespace {
+
+bool IsEither(const std::string& key, const char* lower, const char* upper) {
+  return TextEquals(key, lower) || TextEquals(key, upper);
+}
+
+}  // namespace
+
+void KeyStep(SegmentState& s) {
+  std::string key = PollKey();
+  if (TextEquals(key, "")) return;
+
+  // Every row is tested, not only up to the first match.
+  if (TextEquals(key, CharText(27))) {
+    ClearScreen();
+    EndProgram();
+  }
+  if (IsEither(key, "f", "F")) LineColourStep(s);
+  if (IsEither(key, "b", "B")) BackgroundStep(s);
+  // The doubling is made wide, so that a result above 30000 is caught by
+  // the clamp rather than wrapping round.
+  std::int32_t delay = s.delay;
+  if (TextEquals(key, "+")) delay = StoreInt16(delay / 3.0 + 1.0);
+  if (TextEquals(key, "-")) delay = delay * 2;
+  if (IsEither(key, "m", "M")) s.mixing = kTrue;
+
+  if (delay < 1) delay = 1;
+  if (delay > 30000) delay = 32000;
+  s.delay = static_cast<std::int16_t>(delay);
+}
+
+void LineColourStep(SegmentState& s) {
+  s.mixing = kFalse;
+  s.colour = static_cast<std::int16_t>(s.colour + 1);
+  if (s.colour > 15) s.colour = 1;
+}
+
+void BackgroundStep(SegmentState& s) {
+  s.background = static_cast<std::int16_t>(s.background + 1);
+  MarkStatement(statement::kBackgroundColours);
+  SetColours(s.foreground, s.background);
+}
+
+}  // namespace orbivane

@@ -1,0 +1,162 @@
+// Drawing costs, each beside a simple reference measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "app/Show.h"
+#include "platform/memory/MemoryDisplay.h"
+#include "runtime/RunTime.h"
+#include "runtime/errors/Errors.h"
+#include "runtime/screen/Line.h"
+#include "runtime/random/Random.h"
+#include "runtime/screen/Screen.h"
+
+namespace orbivane {
+namespace {
+
+// A run in the 640×350 mode, made current for one benchmark.
+class ShowScreen {
+ public:
+  ShowScreen() : run_(display_), scope_(run_) {
+    StartRuntime(run_);
+    SetScreenMode(1, 0);
+    SetScreenMode(9);
+  }
+  platform::IndexedPlane& plane() { return run_.memory.plane; }
+
+ private:
+  platform::MemoryDisplay display_;
+  RunTime run_;
+  RunTimeScope scope_;
+};
+
+std::vector<Segment> RandomSegments(int count) {
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> x(0, 639);
+  std::uniform_int_distribution<int> y(0, 349);
+  std::vector<Segment> segments;
+  for (int i = 0; i < count; ++i) segments.push_back({x(random), y(random), x(random), y(random)});
+  return segments;
+}
+
+std::vector<Segment> HorizontalSegments(int count) {
+  std::mt19937 random(2);
+  std::uniform_int_distribution<int> x(0, 639);
+  std::uniform_int_distribution<int> y(0, 349);
+  std::vector<Segment> segments;
+  for (int i = 0; i < count; ++i) {
+    int row = y(random);
+    segments.push_back({x(random), row, x(random), row});
+  }
+  return segments;
+}
+
+std::int16_t Narrow(int value) { return static_cast<std::int16_t>(value); }
+
+void DrawAll(const std::vector<Segment>& segments) {
+  std::int16_t colour = 1;
+  for (const Segment& s : segments) {
+    DrawLine(Narrow(s.x1), Narrow(s.y1), Narrow(s.x2), Narrow(s.y2), colour);
+    colour = static_cast<std::int16_t>(colour % 15 + 1);
+  }
+}
+
+// The reference: the textbook integer Bresenham line, one write per pixel
+// through the plane's accessor, no clipping.
+void TextbookBresenham(platform::IndexedPlane& plane, Segment s, std::uint8_t colour) {
+  int dx = std::abs(s.x2 - s.x1);
+  int sx = s.x1 < s.x2 ? 1 : -1;
+  int dy = -std::abs(s.y2 - s.y1);
+  int sy = s.y1 < s.y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    plane.at(s.x1, s.y1) = colour;
+    if (s.x1 == s.x2 && s.y1 == s.y2) return;
+    int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      s.x1 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      s.y1 += sy;
+    }
+  }
+}
+
+void BM_DrawLine(benchmark::State& state) {
+  ShowScreen screen;
+  std::vector<Segment> segments = RandomSegments(10000);
+  for (auto _ : state) {
+    DrawAll(segments);
+    benchmark::DoNotOptimize(screen.plane().bytes().data());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_DrawLine);
+
+void BM_TextbookBresenham(benchmark::State& state) {
+  ShowScreen screen;
+  std::vector<Segment> segments = RandomSegments(10000);
+  for (auto _ : state) {
+    std::uint8_t colour = 1;
+    for (const Segment& s : segments) {
+      TextbookBresenham(screen.plane(), s, colour);
+      colour = static_cast<std::uint8_t>(colour % 15 + 1);
+    }
+    benchmark::DoNotOptimize(screen.plane().bytes().data());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_TextbookBresenham);
+
+void BM_DrawLineHorizontal(benchmark::State& state) {
+  ShowScreen screen;
+  std::vector<Segment> segments = HorizontalSegments(10000);
+  for (auto _ : state) {
+    DrawAll(segments);
+    benchmark::DoNotOptimize(screen.plane().bytes().data());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_DrawLineHorizontal);
+
+void BM_MemsetHorizontal(benchmark::State& state) {
+  ShowScreen screen;
+  std::vector<Segment> segments = HorizontalSegments(10000);
+  for (auto _ : state) {
+    std::uint8_t colour = 1;
+    for (const Segment& s : segments) {
+      int left = std::min(s.x1, s.x2);
+      std::memset(&screen.plane().at(left, s.y1), colour,
+                  static_cast<std::size_t>(std::abs(s.x2 - s.x1) + 1));
+      colour = static_cast<std::uint8_t>(colour % 15 + 1);
+    }
+    benchmark::DoNotOptimize(screen.plane().bytes().data());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_MemsetHorizontal);
+
+// One frame of the show without its pacing and key step: draw, erase,
+// motion and re-placement.
+void BM_ShowFrame(benchmark::State& state) {
+  ShowScreen screen;
+  SeedRandom(0.0);
+  SegmentState segment;
+  TrailRing trail;
+  PlaceFirst(segment);
+  for (auto _ : state) {
+    DrawAndStore(segment, trail);
+    Advance(segment);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ShowFrame);
+
+}  // namespace
+}  // namespace orbivane

@@ -1,0 +1,31 @@
+#pragma once
+
+// The few options of orbivane: they choose only how the program is shown.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbivane::cli {
+
+enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
+
+struct Options {
+  DisplayChoice display = DisplayChoice::Automatic;
+  bool fullScreen = false;
+  std::optional<std::string> screenshot;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the arguments were understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
+
+std::string_view Usage();
+
+}  // namespace orbivane::cli

@@ -1,0 +1,91 @@
+// orbivane: parses the few options, picks the surface, runs the program.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainRoutine.h"
+#include "cli/Options.h"
+#include "platform/memory/MemoryDisplay.h"
+#include "platform/picture/Picture.h"
+#include "platform/screenshot/Png.h"
+#include "runtime/errors/Errors.h"
+
+namespace {
+
+using orbivane::cli::DisplayChoice;
+
+constexpr int kUsageStatus = 2;
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "orbivane: %s\n%.*s", message.c_str(),
+               static_cast<int>(orbivane::cli::Usage().size()), orbivane::cli::Usage().data());
+  return kUsageStatus;
+}
+
+std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
+                                                         std::string& error) {
+  using orbivane::platform::DisplayReport;
+  using orbivane::platform::MemoryDisplay;
+  switch (options.display) {
+    case DisplayChoice::Offscreen:
+      if (isatty(STDIN_FILENO)) {
+        error = "--display=offscreen takes its keys from standard input: redirect it";
+        return nullptr;
+      }
+      return std::make_unique<MemoryDisplay>();
+    case DisplayChoice::Window:
+    case DisplayChoice::Terminal:
+      error = "this build has no such display yet";
+      return nullptr;
+    case DisplayChoice::Automatic:
+    case DisplayChoice::None:
+      break;
+  }
+  DisplayReport detached;
+  detached.detached = true;
+  return std::make_unique<MemoryDisplay>(detached);
+}
+
+void WriteScreenshot(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
+  orbivane::platform::Picture picture;
+  orbivane::platform::RenderPicture(memory, orbivane::platform::BlinkPhase::Shown, picture);
+  std::string problem = orbivane::platform::WritePng(path, picture);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "orbivane: cannot write %s: %s\n", path.c_str(), problem.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  orbivane::cli::ParseResult parsed = orbivane::cli::ParseOptions(arguments);
+  if (!parsed.error.empty()) return UsageError(parsed.error);
+  const orbivane::cli::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(orbivane::cli::Usage().data(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("orbivane %s\n", ORBIVANE_VERSION);
+    return 0;
+  }
+
+  std::string error;
+  std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
+  if (!display) return UsageError(error);
+
+  orbivane::RunHooks hooks;
+  if (options.screenshot) {
+    hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
+      WriteScreenshot(path, memory);
+    };
+  }
+  std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);
+  // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
+  return status & 0xFF;
+}

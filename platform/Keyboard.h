@@ -1,0 +1,60 @@
+#pragma once
+
+// The keyboard buffer: key strokes as the old keyboard delivered them, a
+// character code and a PC scan code. Surfaces fill it from their host
+// events; the keyboard poll of the run time empties it, one key at a time.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+namespace orbivane::platform {
+
+// character 0 with a scan code is an extended key (arrows, function keys);
+// character 224 with a scan code is a grey key of an enhanced keyboard.
+struct KeyStroke {
+  std::uint8_t character = 0;
+  std::uint8_t scan = 0;
+  friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
+};
+
+// First in, first out; no key is ever dropped.
+class KeyQueue {
+ public:
+  void push(KeyStroke key) { keys_.push_back(key); }
+  std::optional<KeyStroke> pop() {
+    if (keys_.empty()) return std::nullopt;
+    KeyStroke key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool empty() const { return keys_.empty(); }
+  void clear() { keys_.clear(); }
+
+ private:
+  std::deque<KeyStroke> keys_;
+};
+
+// PC scan codes of the extended keys, as the numeric pad and the function
+// keys give them.
+namespace scan {
+inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t kF10 = 68;
+inline constexpr std::uint8_t kF11 = 133;
+inline constexpr std::uint8_t kF12 = 134;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPageUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPageDown = 81;
+inline constexpr std::uint8_t kInsert = 82;
+inline constexpr std::uint8_t kDelete = 83;
+}  // namespace scan
+
+// Character code of a grey cursor-block key of an enhanced keyboard.
+inline constexpr std::uint8_t kGreyKeyPrefix = 224;
+
+}  // namespace orbivane::platform

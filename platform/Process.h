@@ -1,0 +1,42 @@
+#pragma once
+
+// The process's side of the old system: what its standard handles are,
+// reading and writing them, and the signals it ignores or obeys.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orbivane::platform {
+
+enum class HandleKind { Console, File, Pipe, NullDevice, OtherDevice };
+
+// What standard input (0) or standard output (1) is connected to. A
+// terminal counts as the console.
+HandleKind QueryHandleKind(int handle);
+
+// Ctrl+C (SIGINT) and Ctrl+Break (SIGQUIT) neither stop the program nor
+// write anything.
+void IgnoreInterruptSignal();
+void IgnoreBreakSignal();
+
+// SIGTERM and SIGHUP only set a flag that the run time reads where it waits
+// or polls, so the program ends through its end sequence.
+void CatchTerminationSignals();
+// The termination signal received, or 0 when none.
+int PendingTerminationSignal();
+
+enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted };
+// Read one byte of standard input, waiting at most until deadline.
+ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte);
+
+// Write bytes to standard output unchanged; a write that fails is lost.
+void WriteStandardOutput(std::string_view bytes);
+
+// Wait for one key on the controlling terminal of a process without a
+// screen of its own (the exit prompt); returns at once when standard input
+// is not a terminal.
+void WaitForConsoleKey();
+
+}  // namespace orbivane::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+// A display that only holds the memory: nothing is shown. It serves tests,
+// benchmarks and --display=offscreen. Keys typed with type() reach the
+// keyboard buffer at the next pump, as a real surface's host events would.
+
+#include <vector>
+
+#include "platform/Display.h"
+
+namespace orbivane::platform {
+
+class MemoryDisplay final : public Display {
+ public:
+  explicit MemoryDisplay(DisplayReport report = {}) : report_(report) {}
+
+  DisplayReport report() const override { return report_; }
+  void takeOver(const DisplayMemory& memory) override;
+  void present() override { ++presents_; }
+  std::chrono::microseconds presentInterval() const override { return std::chrono::seconds(1); }
+  HostEvents pump(KeyQueue& keys) override;
+  void waitForEvents(MonotonicClock::time_point deadline) override;
+  void giveBack() override { givenBack_ = true; }
+
+  void type(KeyStroke key) { typed_.push_back(key); }
+  void requestClose() { closeRequested_ = true; }
+
+  bool taken() const { return memory_ != nullptr; }
+  bool givenBack() const { return givenBack_; }
+  int presents() const { return presents_; }
+
+ private:
+  DisplayReport report_;
+  const DisplayMemory* memory_ = nullptr;
+  std::vector<KeyStroke> typed_;
+  bool closeRequested_ = false;
+  bool givenBack_ = false;
+  int presents_ = 0;
+};
+
+}  // namespace orbivane::platform

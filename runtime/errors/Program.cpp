@@ -1,0 +1,202 @@
+// The program runner: the set-up before the main routine, the delivery of
+// numbered errors to the program's handler, the run time's own report of
+// the errors it cannot deliver, and the end sequence.
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/Process.h"
+#include "runtime/RunTime.h"
+#include "runtime/errors/Errors.h"
+#include "runtime/errors/Unwind.h"
+#include "runtime/screen/ScreenLife.h"
+#include "runtime/text/Printing.h"
+
+namespace orbivane {
+namespace {
+
+constexpr std::uint16_t kUndeliveredStatus = 0xFFFF;
+constexpr std::string_view kModuleName = "ORBIVANE";
+constexpr auto kPromptPause = std::chrono::milliseconds(500);
+
+}  // namespace
+
+void StartRuntime(RunTime& run) {
+  StartScreenServices(run);
+  ErrorState& errors = run.errors;
+  using platform::HandleKind;
+  HandleKind output = platform::QueryHandleKind(1);
+  HandleKind input = platform::QueryHandleKind(0);
+  errors.outputRedirected = output != HandleKind::Console;
+  errors.inputRedirected = input != HandleKind::Console;
+  run.keyboard.inputIsNullDevice = input == HandleKind::NullDevice;
+  if (!errors.noScreen) {
+    platform::IgnoreInterruptSignal();
+    run.keyboard.enhanced = run.facts.report.enhancedKeyboard;
+  }
+  platform::IgnoreBreakSignal();
+  platform::CatchTerminationSignals();
+  errors.programRunning = true;
+  errors.trapping = true;
+}
+
+namespace {
+
+// Where the run time's own messages go: standard output while the text mode
+// is current and output is not the console, or when there is no screen;
+// else through the character output of the text services.
+bool ReportsToStandardOutput(const RunTime& run) {
+  return run.errors.noScreen || (run.screen.mode == DisplayMode::Text && run.errors.outputRedirected);
+}
+
+void ReportWrite(RunTime& run, std::string_view text) {
+  if (ReportsToStandardOutput(run)) {
+    platform::WriteStandardOutput(text);
+  } else {
+    PrintText(text, LineEnding::StayOnLine);
+  }
+}
+
+void ReportNewLine(RunTime& run) {
+  if (ReportsToStandardOutput(run)) {
+    platform::WriteStandardOutput("\r\n");
+  } else {
+    PrintText("", LineEnding::EndLine);
+  }
+}
+
+// Any stable identification of the failing statement serves as its place:
+// the statement number as an offset in the module's code segment 1.
+std::string PlaceOf(std::uint16_t statement) {
+  char place[10];
+  std::snprintf(place, sizeof place, "%04X:%04X", 1u, static_cast<unsigned>(statement));
+  return place;
+}
+
+void ReportUntrappedError(RunTime& run, std::int16_t number) {
+  std::uint16_t statement = run.errors.statement;
+  ReportNewLine(run);
+  ReportWrite(run, ErrorMessage(number));
+  ReportWrite(run, " in ");
+  ReportWrite(run, "line ");
+  ReportWrite(run, std::to_string(statement));
+  ReportWrite(run, " of ");
+  ReportWrite(run, "module ");
+  ReportWrite(run, kModuleName);
+  ReportWrite(run, " at address ");
+  ReportWrite(run, PlaceOf(statement));
+  ReportNewLine(run);
+}
+
+void WaitForAnyKey(RunTime& run) {
+  if (run.errors.noScreen) {
+    platform::WaitForConsoleKey();
+    return;
+  }
+  run.driver.waitForKey(SurfaceDriver::Clock::time_point::max());
+  run.keyboard.keys.pop();
+}
+
+void ExitPrompt(RunTime& run) {
+  const ErrorState& errors = run.errors;
+  if (errors.outputRedirected) return;
+  if (errors.inputRedirected && !errors.noScreen) return;
+  ReportNewLine(run);
+  ReportWrite(run, "Hit any key to return to system");
+  run.driver.waitUntil(SurfaceDriver::Clock::now() + kPromptPause);
+  run.keyboard.keys.clear();
+  WaitForAnyKey(run);
+  ReportNewLine(run);
+}
+
+// Returns the handler to enter, or nothing when the error was reported.
+ErrorHandler Deliver(RunTime& run, std::int16_t number) {
+  ErrorState& errors = run.errors;
+  if (!errors.programRunning) {
+    platform::WriteStandardOutput(ErrorMessage(number));
+    errors.exitStatus = 0;
+    return nullptr;
+  }
+  errors.number = number;
+  if (number >= 1 && number <= 255 && errors.trapping) {
+    errors.line = errors.statement;
+    if (errors.handler != nullptr && !errors.handlerRunning) {
+      errors.handlerRunning = true;
+      return errors.handler;
+    }
+  }
+  errors.exitStatus = kUndeliveredStatus;
+  ReportUntrappedError(run, number);
+  return nullptr;
+}
+
+// A routine that returns has reached the end of the main routine.
+void ReachEndOfMainRoutine(RunTime& run) {
+  run.errors.number = 0;
+  if (run.errors.handlerRunning) RaiseError(19);
+  EndProgramWithStatus(0);
+}
+
+// The routine, then any handler it hands over to, until the program ends.
+void RunRoutines(RunTime& run, ProgramRoutine routine) {
+  while (routine != nullptr) {
+    try {
+      std::exchange(routine, nullptr)();
+      ReachEndOfMainRoutine(run);
+    } catch (const RunTimeErrorRaised& raised) {
+      try {
+        routine = Deliver(run, raised.number);
+      } catch (const RunTimeErrorRaised&) {
+        // The report itself failed; the error stays undelivered.
+      }
+    } catch (const ProgramEndRequested& end) {
+      run.errors.number = 0;
+      run.errors.exitStatus = end.exitStatus;
+    }
+  }
+}
+
+// Errors raised once the program has started to end reach nobody, and the
+// host's requests to end are already being met.
+template <typename Step>
+void RunEndStep(Step step) {
+  try {
+    step();
+  } catch (const RunTimeErrorRaised&) {
+  } catch (const ProgramEndRequested&) {
+  }
+}
+
+// Trapping off first, so nothing reaches the handler once the end has begun;
+// the prompt while the report is still on the screen; the last frame for the
+// hook before the start screen is put back and the display handed back.
+std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
+  ErrorState& errors = run.errors;
+  errors.trapping = false;
+  if (errors.number != 0) RunEndStep([&] { ExitPrompt(run); });
+  if (errors.screenTaken) {
+    if (hooks.beforeGiveBack) hooks.beforeGiveBack(run.memory);
+    RestoreStartScreen(run);
+    run.driver.flush();
+    run.driver.stopPresenting();
+    run.display.giveBack();
+  }
+  errors.programRunning = false;
+  return errors.exitStatus;
+}
+
+}  // namespace
+
+std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks) {
+  RunRoutines(run, main);
+  return EndSequence(run, hooks);
+}
+
+std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main, const RunHooks& hooks) {
+  RunTime run(display);
+  RunTimeScope scope(run);
+  StartRuntime(run);
+  return RunMainRoutine(run, main, hooks);
+}
+
+}  // namespace orbivane

@@ -1,0 +1,25 @@
+#pragma once
+
+// Keyboard polling and the comparison of texts.
+
+#include <string_view>
+#include <string>
+
+#include "platform/Keyboard.h"
+#include "runtime/Types.h"
+
+namespace orbivane {
+
+// The next key text, or the empty text at once when no key is waiting.
+// With standard input redirected, the next byte of it, waiting for it; at
+// the end of input the program ends.
+std::string PollKey();
+
+// Same length, same bytes: no case folding, no trimming.
+bool TextEquals(std::string_view a, std::string_view b);
+
+// The key text of one key stroke: one byte for an ordinary key, 0 and the
+// scan code for an extended key (and for a grey key of an enhanced keyboard).
+std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard);
+
+}  // namespace orbivane

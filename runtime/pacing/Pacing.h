@@ -1,0 +1,22 @@
+#pragma once
+
+// The pacing of the show: the empty counted loop of each frame.
+
+#include <chrono>
+#include <cstdint>
+
+namespace orbivane {
+
+// One count of the pacing loop stands for this much time, and every frame
+// for a fixed drawing time of the old display besides. At the start value
+// of 500 a frame lasts 3.83 ms (about 260 segments a second); at 32000,
+// 224 ms (4.5 a second); at 2, 0.35 ms (about 2,900 a second).
+inline constexpr std::chrono::microseconds kPacingIterationCost{7};
+inline constexpr std::chrono::microseconds kFrameDrawingCost{333};
+
+// Counts from 1 to delay. The counting takes its time by sleeping until
+// the frame's deadline, serving the surface meanwhile; the processor is
+// idle in between.
+void PacingLoop(std::int16_t delay);
+
+}  // namespace orbivane

@@ -1,0 +1,63 @@
+#include "runtime/random/Random.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/RunTime.h"
+#include "runtime/errors/Errors.h"
+
+namespace orbivane {
+namespace {
+
+constexpr std::uint32_t kMultiplier = 0xFD43FD;
+constexpr std::uint32_t kIncrement = 0xC39EC3;
+constexpr std::uint32_t kStateMask = 0xFFFFFF;
+constexpr float kStates = 16777216.0f;
+
+}  // namespace
+
+std::string FormatTimeOfDay(platform::TimeOfDay time) {
+  int seconds = time.seconds + (time.hundredths >= 50 ? 1 : 0);
+  int minutes = time.minutes;
+  int hours = time.hours;
+  if (seconds == 60) {
+    seconds = 0;
+    ++minutes;
+  }
+  if (minutes == 60) {
+    minutes = 0;
+    ++hours;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
+  return text;
+}
+
+std::string TimeOfDayText() { return FormatTimeOfDay(platform::LocalTimeOfDay()); }
+
+std::string RightChars(std::string_view text, std::int16_t count) {
+  if (count < 0) RaiseError(5);
+  auto n = static_cast<std::size_t>(count);
+  if (n >= text.size()) return std::string(text);
+  return std::string(text.substr(text.size() - n));
+}
+
+double TextToNumber(std::string_view text) { return std::strtod(std::string(text).c_str(), nullptr); }
+
+void SeedRandom(double x) {
+  auto pattern = std::bit_cast<std::uint64_t>(x);
+  auto w2 = static_cast<std::uint32_t>((pattern >> 32) & 0xFFFF);
+  auto w3 = static_cast<std::uint32_t>(pattern >> 48);
+  std::uint32_t& state = CurrentRunTime().generator;
+  state = (state & 0xFF) | ((w2 ^ w3) << 8);
+}
+
+float NextRandom() {
+  std::uint32_t& state = CurrentRunTime().generator;
+  state = static_cast<std::uint32_t>((std::uint64_t{state} * kMultiplier + kIncrement) & kStateMask);
+  return static_cast<float>(state) / kStates;
+}
+
+}  // namespace orbivane

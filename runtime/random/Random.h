@@ -1,0 +1,32 @@
+#pragma once
+
+// The clock reading that seeds the random numbers, and the generator.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Clock.h"
+#include "runtime/Types.h"
+
+namespace orbivane {
+
+// "hh:mm:ss" of the local time, rounded to the nearest second; hours are
+// not wrapped, so the last half second before midnight reads 24:00:00.
+std::string TimeOfDayText();
+std::string FormatTimeOfDay(platform::TimeOfDay time);
+
+// The last count characters of text; a negative count raises error 5.
+std::string RightChars(std::string_view text, std::int16_t count);
+
+// The number that a text of decimal digits spells.
+double TextToNumber(std::string_view text);
+
+// Replaces bits 8..23 of the generator with the XOR of the two top 16-bit
+// words of the IEEE pattern of x. Draws no number.
+void SeedRandom(double x);
+
+// The next of the 2^24 values k / 2^24, 0 ≤ k < 2^24.
+float NextRandom();
+
+}  // namespace orbivane

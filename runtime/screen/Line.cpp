@@ -1,0 +1,118 @@
+#include "runtime/screen/Line.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace orbivane {
+namespace {
+
+enum Outcode : unsigned { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
+
+unsigned OutcodeOf(int x, int y, const ClipRect& clip) {
+  unsigned code = 0;
+  if (x < clip.left) code |= kLeft;
+  if (x > clip.right) code |= kRight;
+  if (y < clip.top) code |= kTop;
+  if (y > clip.bottom) code |= kBottom;
+  return code;
+}
+
+// numerator / denominator rounded to the nearest integer, a half going away
+// from zero. The crossing's offset from P has the sign of the way to Q, so
+// away from zero is towards Q.
+std::int64_t RoundTowardsQ(std::int64_t numerator, std::int64_t denominator) {
+  if (denominator < 0) {
+    numerator = -numerator;
+    denominator = -denominator;
+  }
+  if (numerator >= 0) return (2 * numerator + denominator) / (2 * denominator);
+  return -((-2 * numerator + denominator) / (2 * denominator));
+}
+
+// Moves p onto the first edge its outcode names: left, right, top, bottom.
+void MoveOntoEdge(int& xP, int& yP, int xQ, int yQ, unsigned code, const ClipRect& clip) {
+  if (code & (kLeft | kRight)) {
+    int edge = (code & kLeft) ? clip.left : clip.right;
+    yP += static_cast<int>(
+        RoundTowardsQ(std::int64_t{yQ - yP} * (edge - xP), std::int64_t{xQ} - xP));
+    xP = edge;
+  } else {
+    int edge = (code & kTop) ? clip.top : clip.bottom;
+    xP += static_cast<int>(
+        RoundTowardsQ(std::int64_t{xQ - xP} * (edge - yP), std::int64_t{yQ} - yP));
+    yP = edge;
+  }
+}
+
+}  // namespace
+
+std::optional<Segment> ClipSegment(Segment s, const ClipRect& clip) {
+  // Each move puts an end point onto an edge it lay beyond; four moves per
+  // end point are more than the edges can ask for.
+  for (int moves = 0; moves < 8; ++moves) {
+    unsigned first = OutcodeOf(s.x1, s.y1, clip);
+    unsigned second = OutcodeOf(s.x2, s.y2, clip);
+    if ((first | second) == 0) return s;
+    if (first & second) return std::nullopt;
+    if (first != 0) {
+      MoveOntoEdge(s.x1, s.y1, s.x2, s.y2, first, clip);
+    } else {
+      MoveOntoEdge(s.x2, s.y2, s.x1, s.y1, second, clip);
+    }
+  }
+  return std::nullopt;
+}
+
+void StepLine(platform::IndexedPlane& plane, Segment s, std::uint8_t colour) {
+  if (s.x2 < s.x1) {
+    std::swap(s.x1, s.x2);
+    std::swap(s.y1, s.y2);
+  }
+  const int dx = s.x2 - s.x1;
+  const int dy = s.y2 - s.y1;
+  const int n = std::abs(dy);
+  const std::ptrdiff_t rowStep = dy >= 0 ? plane.pitch() : -plane.pitch();
+  // An index rather than a pointer: after the last pixel it may step past
+  // the plane, and is never used again.
+  std::uint8_t* const bytes = plane.bytes().data();
+  std::ptrdiff_t pixel = std::ptrdiff_t{s.y1} * plane.pitch() + s.x1;
+
+  // Horizontal: one run.
+  if (n == 0) {
+    std::memset(bytes + pixel, colour, static_cast<std::size_t>(dx) + 1);
+    return;
+  }
+  // Vertical: one column.
+  if (dx == 0) {
+    for (int k = 0; k <= n; ++k, pixel += rowStep) bytes[pixel] = colour;
+    return;
+  }
+  // Mostly horizontal: one pixel per column.
+  if (n < dx) {
+    int error = 4 * n - dx;
+    for (int k = 0; k <= dx; ++k, ++pixel) {
+      bytes[pixel] = colour;
+      if (error >= 0) {
+        error += 4 * n - 4 * dx;
+        pixel += rowStep;
+      } else {
+        error += 4 * n;
+      }
+    }
+    return;
+  }
+  // Mostly vertical, diagonals included: one pixel per row.
+  int error = 4 * dx - n;
+  for (int k = 0; k <= n; ++k, pixel += rowStep) {
+    bytes[pixel] = colour;
+    if (error >= 0) {
+      error += 4 * dx - 4 * n;
+      ++pixel;
+    } else {
+      error += 4 * dx;
+    }
+  }
+}
+
+}  // namespace orbivane

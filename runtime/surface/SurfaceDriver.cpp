@@ -1,0 +1,83 @@
+#include "runtime/surface/SurfaceDriver.h"
+
+#include <algorithm>
+
+#include "platform/Process.h"
+
+namespace orbivane {
+namespace {
+
+constexpr auto kPumpInterval = std::chrono::milliseconds(1);
+// Waits are cut into slices so a termination signal is seen promptly even
+// by a surface whose wait a signal does not interrupt.
+constexpr auto kLongestWait = std::chrono::milliseconds(50);
+
+}  // namespace
+
+SurfaceDriver::SurfaceDriver(platform::Display& display, const platform::DisplayMemory& memory,
+                             platform::KeyQueue& keys)
+    : display_(display), memory_(memory), keys_(keys) {}
+
+void SurfaceDriver::poll() {
+  Clock::time_point now = Clock::now();
+  if (now - lastPump_ >= kPumpInterval) pump(now);
+  presentIfDue(now);
+}
+
+void SurfaceDriver::pump(Clock::time_point now) {
+  lastPump_ = now;
+  platform::HostEvents events = display_.pump(keys_);
+  repaintNeeded_ = repaintNeeded_ || events.repaintNeeded;
+  if (events.closeRequested && !endRequest_) endRequest_ = 0;
+  if (int signal = platform::PendingTerminationSignal(); signal != 0 && !endRequest_) {
+    endRequest_ = 128 + signal;
+  }
+}
+
+void SurfaceDriver::presentIfDue(Clock::time_point now) {
+  if (!presenting_) return;
+  if (memory_.generation == presentedGeneration_ && !repaintNeeded_) return;
+  if (now - lastPresent_ < display_.presentInterval()) return;
+  display_.present();
+  lastPresent_ = now;
+  presentedGeneration_ = memory_.generation;
+  repaintNeeded_ = false;
+}
+
+SurfaceDriver::Clock::time_point SurfaceDriver::nextWake(Clock::time_point deadline) const {
+  Clock::time_point wake = std::min(deadline, Clock::now() + kLongestWait);
+  bool unpresented = memory_.generation != presentedGeneration_ || repaintNeeded_;
+  if (presenting_ && unpresented) wake = std::min(wake, lastPresent_ + display_.presentInterval());
+  return wake;
+}
+
+void SurfaceDriver::waitUntil(Clock::time_point deadline) {
+  for (;;) {
+    Clock::time_point now = Clock::now();
+    pump(now);
+    presentIfDue(now);
+    if (endRequest_ || now >= deadline) return;
+    display_.waitForEvents(nextWake(deadline));
+  }
+}
+
+void SurfaceDriver::waitForKey(Clock::time_point deadline) {
+  for (;;) {
+    Clock::time_point now = Clock::now();
+    pump(now);
+    presentIfDue(now);
+    if (endRequest_ || !keys_.empty() || now >= deadline) return;
+    display_.waitForEvents(nextWake(deadline));
+  }
+}
+
+void SurfaceDriver::flush() {
+  if (!presenting_) return;
+  if (memory_.generation == presentedGeneration_ && !repaintNeeded_) return;
+  display_.present();
+  lastPresent_ = Clock::now();
+  presentedGeneration_ = memory_.generation;
+  repaintNeeded_ = false;
+}
+
+}  // namespace orbivane

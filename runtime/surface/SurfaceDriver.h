@@ -1,0 +1,58 @@
+#pragma once
+
+// Drives the surface from the places where the program waits or polls:
+// collects host events at a bounded rate and presents the display memory
+// when it changed, never more often than the surface asks. Nothing here
+// runs between those calls, so a program that polls millions of times a
+// second costs almost nothing.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/Display.h"
+
+namespace orbivane {
+
+class SurfaceDriver {
+ public:
+  using Clock = platform::MonotonicClock;
+
+  SurfaceDriver(platform::Display& display, const platform::DisplayMemory& memory,
+                platform::KeyQueue& keys);
+
+  // The run time has taken the display over: presents may start.
+  void startPresenting() { presenting_ = true; }
+  // The display is given back: presents stop.
+  void stopPresenting() { presenting_ = false; }
+
+  // Pump when a millisecond has passed since the last pump; present when due.
+  void poll();
+  // Poll and sleep until deadline, or until the host asks the program to end.
+  void waitUntil(Clock::time_point deadline);
+  // Poll and sleep until a key is in the buffer, the host asks to end, or
+  // deadline.
+  void waitForKey(Clock::time_point deadline);
+  // Present now if anything is left to show.
+  void flush();
+
+  // The exit status the host asked the program to end with: 0 when the
+  // window was closed, 128 + n after termination signal n.
+  std::optional<int> endRequest() const { return endRequest_; }
+
+ private:
+  void pump(Clock::time_point now);
+  void presentIfDue(Clock::time_point now);
+  Clock::time_point nextWake(Clock::time_point deadline) const;
+
+  platform::Display& display_;
+  const platform::DisplayMemory& memory_;
+  platform::KeyQueue& keys_;
+  bool presenting_ = false;
+  bool repaintNeeded_ = false;
+  std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
+  Clock::time_point lastPump_{};
+  Clock::time_point lastPresent_{};
+  std::optional<int> endRequest_;
+};
+
+}  // namespace orbivane

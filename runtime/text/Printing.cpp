@@ -1,0 +1,133 @@
+#include "runtime/text/Printing.h"
+
+#include <cstdlib>
+
+#include "platform/Process.h"
+#include "runtime/RunTime.h"
+#include "runtime/errors/Errors.h"
+#include "runtime/screen/Canvas.h"
+#include "runtime/screen/ScreenLife.h"
+
+namespace orbivane {
+namespace {
+
+constexpr std::string_view kStreamLineEnd = "\r\n";
+
+bool IsLineEndCode(std::uint8_t code) { return code == 10 || code == 13; }
+
+// Control codes: nothing is drawn for them.
+bool IsControlCode(std::uint8_t code) {
+  return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
+}
+
+// The column now lies past the last one: the next character drawn starts a
+// new line first.
+bool PendingWrap(const RunTime& run) { return run.cursor.column == run.screen.columns + 1; }
+
+void LineEnd(RunTime& run) {
+  TextCursor& cursor = run.cursor;
+  int viewBottom = run.screen.rows - 1;
+  cursor.column = 1;
+  if (cursor.row >= viewBottom) {
+    cursor.row = viewBottom;
+    ScrollTextView(run);
+  } else {
+    ++cursor.row;
+  }
+}
+
+void WriteCharacter(RunTime& run, std::uint8_t code) {
+  if (IsControlCode(code)) {
+    if (IsLineEndCode(code)) LineEnd(run);
+    return;
+  }
+  if (PendingWrap(run)) LineEnd(run);
+  PutCharacter(run, run.cursor.row, run.cursor.column, code);
+  ++run.cursor.column;
+}
+
+bool Fits(std::size_t length, int column, int columns) {
+  return static_cast<int>(length) <= columns - column + 1;
+}
+
+void PrintToScreen(RunTime& run, std::string_view item, LineEnding ending) {
+  UseScreen(run);
+  if (!Fits(item.size(), run.cursor.column, run.screen.columns) && run.cursor.column != 1) {
+    LineEnd(run);
+  }
+  for (char byte : item) WriteCharacter(run, static_cast<std::uint8_t>(byte));
+  if (ending == LineEnding::EndLine) LineEnd(run);
+}
+
+// Standard output that is not the console takes the bytes unchanged but
+// for line ends, with a column count of its own for the fit rule.
+void PrintToStandardOutput(RunTime& run, std::string_view item, LineEnding ending) {
+  int& column = run.output.column;
+  std::string bytes;
+  if (!Fits(item.size(), column, run.screen.columns) && column != 1) {
+    bytes += kStreamLineEnd;
+    column = 1;
+  }
+  for (char byte : item) {
+    auto code = static_cast<std::uint8_t>(byte);
+    if (IsLineEndCode(code)) {
+      bytes += kStreamLineEnd;
+    } else {
+      bytes += byte;
+    }
+    if (code >= 10 && code <= 13) {
+      column = 1;
+    } else if (code != 9) {
+      ++column;
+    }
+  }
+  if (ending == LineEnding::EndLine) {
+    bytes += kStreamLineEnd;
+    column = 1;
+  }
+  platform::WriteStandardOutput(bytes);
+}
+
+void PrintItem(std::string_view item, LineEnding ending) {
+  RunTime& run = CurrentRunTime();
+  if (run.errors.outputRedirected) {
+    PrintToStandardOutput(run, item, ending);
+  } else {
+    PrintToScreen(run, item, ending);
+  }
+}
+
+bool HighByteSet(Optional16 value) { return value && (*value < 0 || *value > 255); }
+
+}  // namespace
+
+void MoveTextCursor(Optional16 row, Optional16 column) {
+  RunTime& run = CurrentRunTime();
+  UseScreen(run);
+  if (HighByteSet(row) || HighByteSet(column)) RaiseError(5);
+  if (row && (*row < 1 || *row > run.screen.rows)) RaiseError(5);
+  if (column && (*column < 1 || *column > run.screen.columns)) RaiseError(5);
+  if (row) run.cursor.row = *row;
+  if (column) run.cursor.column = *column;
+}
+
+void PrintText(std::string_view text, LineEnding ending) { PrintItem(text, ending); }
+
+void PrintNumber(std::int32_t value, LineEnding ending) { PrintItem(NumberText(value), ending); }
+
+std::string NumberText(std::int32_t value) {
+  auto magnitude = static_cast<std::uint32_t>(std::abs(std::int64_t{value}));
+  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+}
+
+std::string RepeatChar(std::int16_t count, std::int16_t code) {
+  if (count < 0 || code < 0 || code > 255) RaiseError(5);
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
+
+std::string CharText(std::int16_t code) {
+  if (code < 0 || code > 255) RaiseError(5);
+  return std::string(1, static_cast<char>(code));
+}
+
+}  // namespace orbivane

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ErrorTrap.h"
+#include "app/TitleScreen.h"
+#include "runtime/screen/Screen.h"
+#include "tests/RunTimeFixture.h"
+
+namespace orbivane {
+namespace {
+
+const std::string kRule(35, '\xC4');
+
+struct Placed {
+  int row;
+  int column;
+  std::string text;
+};
+
+const std::vector<Placed> kTitleLayout = {
+    {6, 24, kRule},
+    {7, 25, "Zephyrcordage Continuous Display."},
+    {8, 24, kRule},
+    {10, 25, "Press B to change backround."},
+    {12, 25, "Press F to change line color."},
+    {14, 25, "Press M to MIX line colors."},
+    {16, 25, "Press minus key for SLOWER."},
+    {18, 25, "Press plus key for FASTER."},
+    {20, 25, "Now press a key to begin..."},
+};
+
+class TitleScreenTest : public testing::RunTimeTest {
+ protected:
+  using RunTimeTest::RunTimeTest;
+  void ShowWithKeyWaiting() {
+    display().type({0, 72});
+    display().type({'q', 16});
+    ShowTitleScreen();
+  }
+};
+
+TEST_F(TitleScreenTest, NineLinesInYellowOnBlueAtTheirPlaces) {
+  ShowWithKeyWaiting();
+  std::string screenText;
+  for (const Placed& line : kTitleLayout) {
+    std::string row = RowText(line.row);
+    EXPECT_EQ(row.substr(static_cast<std::size_t>(line.column - 1), line.text.size()), line.text);
+    std::string outside = row.substr(0, static_cast<std::size_t>(line.column - 1)) +
+                          row.substr(static_cast<std::size_t>(line.column - 1) + line.text.size());
+    EXPECT_EQ(outside, std::string(outside.size(), ' ')) << "row " << line.row;
+  }
+  for (const platform::TextCell& cell : memory().cells) ASSERT_EQ(cell.attribute, 0x1E);
+}
+
+TEST_F(TitleScreenTest, TheWaitEndsOnAnExtendedKeyAndDiscardsOnlyIt) {
+  ShowWithKeyWaiting();
+  EXPECT_EQ(run().keyboard.keys.pop(), (platform::KeyStroke{'q', 16}));
+}
+
+class FortyColumnTitleTest : public TitleScreenTest {
+ protected:
+  FortyColumnTitleTest() : TitleScreenTest(platform::DisplayReport{.columns = 40}) {}
+};
+
+TEST_F(FortyColumnTitleTest, EachLineMovesToColumnOneOfTheNextRow) {
+  ShowWithKeyWaiting();
+  for (const Placed& line : kTitleLayout) {
+    EXPECT_EQ(RowText(line.row + 1).substr(0, line.text.size()), line.text) << line.text;
+  }
+}
+
+// A main routine whose statement fails with a chosen error, in a chosen mode.
+std::int16_t errorToRaise = 0;
+std::int16_t modeAtError = 0;
+
+void FailingMain() {
+  SetErrorTrap(ErrorTrap);
+  if (modeAtError != 0) SetScreenMode(modeAtError, modeAtError == 1 ? Optional16{0} : Optional16{});
+  MarkStatement(1091);
+  RaiseError(errorToRaise);
+}
+
+class ErrorTrapTest : public testing::RunTimeTest {
+ protected:
+  std::uint16_t RunFailing(std::int16_t error, std::int16_t mode) {
+    errorToRaise = error;
+    modeAtError = mode;
+    return RunMainRoutine(run(), FailingMain);
+  }
+};
+
+TEST_F(ErrorTrapTest, ErrorFiveInTheTextModeStaysOnRowThree) {
+  EXPECT_EQ(RunFailing(5, 0), 0);
+  EXPECT_EQ(RowText(3).substr(0, 53), "  ORBIVANE requires at least an EGA display monitor. ");
+  EXPECT_EQ(RowText(4), std::string(80, ' '));
+}
+
+TEST_F(ErrorTrapTest, OtherErrorsGiveTheirNumberAndStatement) {
+  EXPECT_EQ(RunFailing(7, 0), 0);
+  EXPECT_EQ(RowText(3).substr(0, 42), "  Untrapped error  7 Error in line 1091   ");
+  EXPECT_EQ(RowText(4).substr(0, 22), " in ORBIVANE.  Sorry. ");
+}
+
+TEST_F(ErrorTrapTest, AGraphicsModeIsWipedWhenTheDisplayIsGivenBack) {
+  EXPECT_EQ(RunFailing(5, 1), 0);
+  EXPECT_EQ(memory().mode.number, 3);
+  EXPECT_EQ(RowText(3), std::string(80, ' '));
+  EXPECT_EQ(run().cursor.row, 1);
+}
+
+}  // namespace
+}  // namespace orbivane

@@ -1,0 +1,45 @@
+#include "cli/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace orbivane::cli {
+namespace {
+
+TEST(OptionsTest, AcceptedArguments) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    DisplayChoice display;
+    std::optional<std::string> screenshot;
+  };
+  const Case cases[] = {
+      {{}, DisplayChoice::Automatic, std::nullopt},
+      {{"--display=window"}, DisplayChoice::Window, std::nullopt},
+      {{"--display=terminal"}, DisplayChoice::Terminal, std::nullopt},
+      {{"--display=offscreen", "--screenshot=out.png"}, DisplayChoice::Offscreen, "out.png"},
+      {{"--display=none"}, DisplayChoice::None, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ParseResult result = ParseOptions(c.arguments);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.options.display, c.display);
+    EXPECT_EQ(result.options.screenshot, c.screenshot);
+  }
+}
+
+TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--display=vga"}, "unknown display 'vga'"},
+      {{"--display"}, "unknown option '--display'"},
+      {{"--screenshot="}, "--screenshot needs a file name"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"file.bas"}, "unknown option 'file.bas'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
+}
+
+}  // namespace
+}  // namespace orbivane::cli

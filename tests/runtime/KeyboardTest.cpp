@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/keyboard/Keyboard.h"
+#include "tests/RunTimeFixture.h"
+
+namespace orbivane {
+namespace {
+
+using platform::KeyStroke;
+
+TEST(KeyTextTest, OrdinaryAndExtendedKeys) {
+  struct Case {
+    const char* name;
+    KeyStroke key;
+    bool enhanced;
+    std::string text;
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"a", {97, 30}, true, "a"},
+      {"A", {65, 30}, true, "A"},
+      {"Esc", {27, 1}, true, "\x1B"},
+      {"Enter", {13, 28}, true, "\r"},
+      {"Backspace", {8, 14}, true, "\b"},
+      {"Tab", {9, 15}, true, "\t"},
+      {"Ctrl+C", {3, 46}, true, "\x03"},
+      {"Up", {0, 72}, true, "\0\x48"s},
+      {"Down", {0, 80}, true, "\0\x50"s},
+      {"Left", {0, 75}, true, "\0\x4B"s},
+      {"Right", {0, 77}, true, "\0\x4D"s},
+      {"Home", {0, 71}, true, "\0\x47"s},
+      {"End", {0, 79}, true, "\0\x4F"s},
+      {"Insert", {0, 82}, true, "\0\x52"s},
+      {"Delete", {0, 83}, true, "\0\x53"s},
+      {"F1", {0, 59}, true, "\0\x3B"s},
+      {"F12", {0, 134}, true, "\0\x86"s},
+      {"no character, no scan code", {0, 0}, true, "\0\0"s},
+      {"grey Up on an enhanced keyboard", {224, 72}, true, "\0\x48"s},
+      {"240 with a scan code", {240, 72}, true, "\0\x48"s},
+      {"grey Up on a standard keyboard", {224, 72}, false, "\xE0"},
+      {"code 224 without a scan code", {224, 0}, true, "\xE0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyText(c.key, c.enhanced), c.text) << c.name;
+}
+
+TEST(TextEqualsTest, ComparesWholeTextsWithoutFoldingCase) {
+  using namespace std::string_literals;
+  EXPECT_FALSE(TextEquals("f", "F"));
+  EXPECT_FALSE(TextEquals("", "\0\x48"s));
+  EXPECT_FALSE(TextEquals("b", "bb"));
+  EXPECT_TRUE(TextEquals("", ""));
+  EXPECT_TRUE(TextEquals("\0\x48"s, "\0\x48"s));
+}
+
+class PollKeyTest : public testing::RunTimeTest {};
+
+TEST_F(PollKeyTest, KeysTypedAheadComeBackOnePerPollInOrder) {
+  display().type({'x', 45});
+  display().type({0, 72});
+  display().type({'+', 13});
+  EXPECT_EQ(PollKey(), "x");
+  EXPECT_EQ(PollKey(), std::string("\0\x48", 2));
+  EXPECT_EQ(PollKey(), "+");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(PollKeyTest, AProcessWithoutScreenAndANullInputRaisesDeviceUnavailable) {
+  run().errors.noScreen = true;
+  run().keyboard.inputIsNullDevice = true;
+  EXPECT_EQ(ErrorFrom([] { PollKey(); }), 68);
+}
+
+}  // namespace
+}  // namespace orbivane

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/screen/Screen.h"
+#include "runtime/text/Printing.h"
+#include "tests/RunTimeFixture.h"
+
+namespace orbivane {
+namespace {
+
+struct Item {
+  std::string text;
+  LineEnding ending;
+};
+
+struct PrintCase {
+  const char* name;
+  std::int16_t row, column;
+  std::vector<Item> items;
+  int endRow, endColumn;
+  // Row and first column of each expected run of characters.
+  struct Placed {
+    int row, column;
+    std::string text;
+  };
+  std::vector<Placed> placed;
+};
+
+class PrintingTest : public testing::RunTimeTest {
+ protected:
+  void Check(const PrintCase& c) {
+    ClearScreen();
+    MoveTextCursor(c.row, c.column);
+    for (const Item& item : c.items) PrintText(item.text, item.ending);
+    EXPECT_EQ(run().cursor.row, c.endRow) << c.name;
+    EXPECT_EQ(run().cursor.column, c.endColumn) << c.name;
+    for (const auto& p : c.placed) {
+      EXPECT_EQ(TextAt(p.row, p.column, p.text.size()), p.text) << c.name;
+    }
+  }
+
+  // Characters at (row, column): cells in a text mode, glyph cells matched
+  // back to their character in a graphics mode is beyond this test, so the
+  // graphics cases check ink only.
+  std::string TextAt(int row, int column, std::size_t length) {
+    return RowText(row).substr(static_cast<std::size_t>(column - 1), length);
+  }
+};
+
+const std::string k30(30, 'a');
+const std::string k100(100, 'b');
+
+TEST_F(PrintingTest, FitRuleWrappingAndLineEndsOnAnEightyColumnScreen) {
+  const std::vector<PrintCase> cases = {
+      {"a text that fits, then a line end", 4, 10, {{"hello", LineEnding::EndLine}}, 5, 1,
+       {{4, 10, "hello"}}},
+      {"ending exactly at column 80 moves down one row only", 4, 76,
+       {{"abcde", LineEnding::EndLine}}, 5, 1, {{4, 76, "abcde"}}},
+      {"a text that does not fit starts the next row", 4, 60, {{k30, LineEnding::StayOnLine}}, 5,
+       31, {{5, 1, k30}}},
+      {"a text longer than a row starts at column 1 and wraps", 4, 1,
+       {{k100, LineEnding::StayOnLine}}, 5, 21, {{4, 1, std::string(80, 'b')}, {5, 1, std::string(20, 'b')}}},
+      {"pending wrap: the next character starts a new line", 4, 80,
+       {{"x", LineEnding::StayOnLine}, {"y", LineEnding::StayOnLine}}, 5, 2,
+       {{4, 80, "x"}, {5, 1, "y"}}},
+      {"an empty text with a line end only ends the line", 7, 5, {{"", LineEnding::EndLine}}, 8, 1,
+       {}},
+      {"the error message's four items back to back", 3, 3,
+       {{"Untrapped error ", LineEnding::StayOnLine},
+        {NumberText(6), LineEnding::StayOnLine},
+        {"Error in line", LineEnding::StayOnLine},
+        {NumberText(1091), LineEnding::EndLine}},
+       4, 1, {{3, 3, "Untrapped error  6 Error in line 1091 "}}},
+      {"both halves of the EGA message on one row", 3, 3,
+       {{"ORBIVANE requires at least ", LineEnding::StayOnLine},
+        {"an EGA display monitor.", LineEnding::EndLine}},
+       4, 1, {{3, 3, "ORBIVANE requires at least an EGA display monitor."}}},
+  };
+  for (const PrintCase& c : cases) Check(c);
+}
+
+TEST_F(PrintingTest, ALineEndAtTheBottomOfTheViewScrollsItAndKeepsRowH) {
+  for (int row : {24, 25}) {
+    ClearScreen();
+    MoveTextCursor(1, 1);
+    PrintText("top", LineEnding::StayOnLine);
+    MoveTextCursor(2, 1);
+    PrintText("second", LineEnding::StayOnLine);
+    MoveTextCursor(25, 1);
+    PrintText("row H", LineEnding::StayOnLine);
+    MoveTextCursor(static_cast<std::int16_t>(row), 10);
+    PrintText("", LineEnding::EndLine);
+    EXPECT_EQ(RowText(1).substr(0, 6), "second") << "from row " << row;
+    EXPECT_EQ(RowText(24), std::string(80, ' ')) << "from row " << row;
+    EXPECT_EQ(RowText(25).substr(0, 5), "row H") << "from row " << row;
+    EXPECT_EQ(run().cursor.row, 24);
+    EXPECT_EQ(run().cursor.column, 1);
+  }
+}
+
+TEST_F(PrintingTest, TextTakesTheTextAttribute) {
+  SetColours(14, 1);
+  MoveTextCursor(2, 2);
+  PrintText("A", LineEnding::StayOnLine);
+  EXPECT_EQ(memory().cell(1, 1), (platform::TextCell{'A', 0x1E}));
+}
+
+TEST_F(PrintingTest, MoveTextCursorRefusesPositionsOffTheGrid) {
+  const std::pair<std::int16_t, std::int16_t> refused[] = {{0, 5},  {5, 0},   {26, 1},
+                                                           {1, 81}, {1, 256}, {-1, 1}};
+  MoveTextCursor(7, 7);
+  for (auto [row, column] : refused) {
+    EXPECT_EQ(ErrorFrom([=] { MoveTextCursor(row, column); }), 5) << row << "," << column;
+    EXPECT_EQ(run().cursor.row, 7);
+    EXPECT_EQ(run().cursor.column, 7);
+  }
+  MoveTextCursor(25, 1);
+  EXPECT_EQ(run().cursor.row, 25);
+}
+
+TEST_F(PrintingTest, FortyColumnGridMovesTheSecondHalfOfTheEgaMessageDown) {
+  SetScreenMode(1, 0);
+  MoveTextCursor(3, 3);
+  PrintText("ORBIVANE requires at least ", LineEnding::StayOnLine);
+  EXPECT_EQ(run().cursor.column, 30);
+  PrintText("an EGA display monitor.", LineEnding::EndLine);
+  EXPECT_EQ(run().cursor.row, 5);
+  EXPECT_EQ(run().cursor.column, 1);
+  // Ink in row 4, columns 1..23, none beyond.
+  auto inkInCell = [this](int row, int column) {
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        if (memory().plane.at((column - 1) * 8 + x, (row - 1) * 8 + y) == 3) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(inkInCell(4, 1));   // 'a'
+  EXPECT_TRUE(inkInCell(4, 23));  // '.'
+  EXPECT_FALSE(inkInCell(4, 24));
+  EXPECT_TRUE(inkInCell(3, 3));   // 'O'
+  EXPECT_FALSE(inkInCell(3, 30));
+}
+
+TEST_F(PrintingTest, GraphicsScrollingMovesPixelRowsByOneCell) {
+  SetScreenMode(1, 0);
+  MoveTextCursor(2, 1);
+  PrintText("\xDB", LineEnding::StayOnLine);  // full block
+  MoveTextCursor(25, 1);
+  PrintText("\xDB", LineEnding::StayOnLine);
+  MoveTextCursor(24, 1);
+  PrintText("", LineEnding::EndLine);
+  EXPECT_EQ(memory().plane.at(0, 0), 3);
+  EXPECT_EQ(memory().plane.at(0, 8), 0);
+  EXPECT_EQ(memory().plane.at(0, 24 * 8), 3);
+}
+
+TEST(NumberTextTest, SignPlaceDigitsAndTrailingSpace) {
+  struct Case {
+    std::int32_t value;
+    const char* text;
+  };
+  const Case cases[] = {{5, " 5 "},        {-7, "-7 "},          {0, " 0 "},
+                        {1091, " 1091 "},  {-32768, "-32768 "},  {65535, " 65535 "},
+                        {-2147483647 - 1, "-2147483648 "}};
+  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text);
+}
+
+TEST_F(PrintingTest, RepeatCharAndCharText) {
+  EXPECT_EQ(RepeatChar(35, 196), std::string(35, '\xC4'));
+  EXPECT_EQ(RepeatChar(0, 196), "");
+  EXPECT_EQ(ErrorFrom([] { RepeatChar(-1, 196); }), 5);
+  EXPECT_EQ(CharText(27), "\x1B");
+  EXPECT_EQ(ErrorFrom([] { CharText(256); }), 5);
+  EXPECT_EQ(ErrorFrom([] { CharText(-1); }), 5);
+}
+
+TEST_F(PrintingTest, RedirectedOutputTakesTheBytesWithItsOwnColumn) {
+  run().errors.outputRedirected = true;
+  ::testing::internal::CaptureStdout();
+  PrintText("abc", LineEnding::StayOnLine);
+  PrintText("x\ny", LineEnding::EndLine);
+  PrintText(std::string(79, 'z'), LineEnding::StayOnLine);
+  PrintText("too long", LineEnding::StayOnLine);
+  PrintNumber(-3, LineEnding::EndLine);
+  std::string written = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(written, "abcx\r\ny\r\n" + std::string(79, 'z') + "\r\ntoo long-3 \r\n");
+  EXPECT_EQ(RowText(1), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace orbivane

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/screen/Screen.h"
+#include "runtime/screen/ScreenLife.h"
+#include "runtime/text/Printing.h"
+#include "tests/RunTimeFixture.h"
+
+namespace orbivane {
+namespace {
+
+using platform::Adapter;
+using platform::DisplayReport;
+using platform::Monitor;
+
+DisplayReport MonochromeReport() {
+  DisplayReport report;
+  report.adapter = Adapter::Monochrome;
+  report.monitor = Monitor::Monochrome;
+  report.colourBits = 0;
+  return report;
+}
+
+DisplayReport CgaReport() {
+  DisplayReport report;
+  report.adapter = Adapter::Cga;
+  report.monitor = Monitor::Colour;
+  return report;
+}
+
+class ScreenTest : public testing::RunTimeTest {
+ protected:
+  using RunTimeTest::RunTimeTest;
+
+  // The parts of the screen a refused call must leave as they were.
+  struct Snapshot {
+    DisplayMode mode;
+    std::uint8_t flag;
+    std::uint8_t textAttribute;
+    std::uint8_t fillAttribute;
+    std::uint8_t background;
+    platform::VideoMode video;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+  };
+  Snapshot Take() {
+    return {screen().mode, screen().colourFlag, screen().textAttribute, screen().fillAttribute,
+            memory().background, memory().mode};
+  }
+};
+
+struct RefusedCall {
+  const char* name;
+  std::int16_t startMode;  // 0, 1 or 9
+  void (*call)();
+};
+
+TEST_F(ScreenTest, RefusedArgumentsRaiseIllegalFunctionCallAndChangeNothing) {
+  const std::vector<RefusedCall> cases = {
+      {"no argument", 0, [] { SetScreenMode(); }},
+      {"mode 3", 0, [] { SetScreenMode(3); }},
+      {"mode 255", 9, [] { SetScreenMode(255); }},
+      {"mode 256", 1, [] { SetScreenMode(256); }},
+      {"mode -1", 0, [] { SetScreenMode(-1); }},
+      {"colour switch 256", 0, [] { SetScreenMode(1, 256); }},
+      {"text foreground 32", 0, [] { SetColours(32, 0); }},
+      {"text background 16", 0, [] { SetColours(0, 16); }},
+      {"text colours omitted", 0, [] { SetColours(); }},
+      {"negative colour", 0, [] { SetColours(-1, 0); }},
+      {"four-colour background 256", 1, [] { SetColours(0, 256); }},
+      {"sixteen-colour background 256", 9, [] { SetColours(0, 256); }},
+  };
+  for (const RefusedCall& c : cases) {
+    SetScreenMode(c.startMode, c.startMode == 1 ? Optional16{0} : Optional16{});
+    if (c.startMode == 0) SetColours(14, 1);
+    if (c.startMode == 9) SetColours(0, 5);
+    Snapshot before = Take();
+    EXPECT_EQ(ErrorFrom(c.call), 5) << c.name;
+    EXPECT_EQ(Take(), before) << c.name;
+  }
+}
+
+TEST_F(ScreenTest, FourColourModeFromTheTextScreen) {
+  MoveTextCursor(5, 7);
+  SetScreenMode(1, 0);
+  EXPECT_EQ(memory().mode.number, 4);
+  EXPECT_EQ(memory().plane.width(), 320);
+  EXPECT_EQ(memory().plane.height(), 200);
+  EXPECT_EQ(screen().columns, 40);
+  EXPECT_EQ(screen().rows, 25);
+  EXPECT_EQ(run().cursor.row, 1);
+  EXPECT_EQ(run().cursor.column, 1);
+  EXPECT_EQ(screen().lastPoint, (Point{160, 100}));
+  EXPECT_EQ(screen().drawingColour, 3);
+  EXPECT_EQ(screen().clip, (ClipRect{0, 0, 319, 199}));
+}
+
+TEST_F(ScreenTest, TheSameModeAgainDoesNotClearTheScreen) {
+  SetScreenMode(1, 0);
+  DrawLine(0, 0, 10, 0, 2);
+  SetScreenMode(1, 0);
+  EXPECT_EQ(memory().plane.at(5, 0), 2);
+  SetScreenMode(1, 1);
+  EXPECT_EQ(memory().mode.number, 5);
+  EXPECT_EQ(memory().plane.at(5, 0), 0);
+}
+
+TEST_F(ScreenTest, SixteenColourModeStartsBlackWithTheLastPointInTheCentre) {
+  SetScreenMode(1, 0);
+  SetScreenMode(9);
+  EXPECT_EQ(memory().mode.number, 16);
+  EXPECT_EQ(memory().plane.width(), 640);
+  EXPECT_EQ(memory().plane.height(), 350);
+  EXPECT_EQ(memory().background, 0);
+  EXPECT_EQ(screen().lastPoint, (Point{320, 175}));
+  EXPECT_EQ(screen().clip, (ClipRect{0, 0, 639, 349}));
+  EXPECT_EQ(screen().columns, 80);
+}
+
+TEST_F(ScreenTest, TextColoursMakeTheAttribute) {
+  struct Case {
+    std::int16_t foreground, background;
+    std::uint8_t attribute;
+  };
+  const Case cases[] = {{14, 1, 0x1E}, {31, 7, 0xFF}, {0, 9, 0x10}, {16, 0, 0x80}, {7, 0, 0x07}};
+  for (const Case& c : cases) {
+    SetColours(c.foreground, c.background);
+    EXPECT_EQ(screen().textAttribute, c.attribute) << c.foreground << "," << c.background;
+    EXPECT_EQ(screen().fillAttribute, c.attribute);
+  }
+}
+
+TEST_F(ScreenTest, ClearScreenInTheTextModeBlanksEveryRowInTheFillAttribute) {
+  PrintText("something", LineEnding::StayOnLine);
+  SetColours(14, 1);
+  ClearScreen();
+  for (const platform::TextCell& cell : memory().cells) {
+    ASSERT_EQ(cell, (platform::TextCell{' ', 0x1E}));
+  }
+  EXPECT_EQ(run().cursor.row, 1);
+  EXPECT_EQ(run().cursor.column, 1);
+}
+
+TEST_F(ScreenTest, ClearScreenInAGraphicsModeSetsEveryPixelToColourZero) {
+  SetScreenMode(1, 0);
+  DrawLine(0, 0, 319, 199, 3);
+  MoveTextCursor(4, 4);
+  ClearScreen();
+  for (std::uint8_t pixel : memory().plane.bytes()) ASSERT_EQ(pixel, 0);
+  EXPECT_EQ(run().cursor.row, 1);
+  EXPECT_EQ(screen().lastPoint, (Point{160, 100}));
+}
+
+TEST_F(ScreenTest, FourColourModeAcceptsColoursWithoutVisibleEffect) {
+  SetScreenMode(1, 0);
+  for (std::int16_t background : {std::int16_t{0}, std::int16_t{64}, std::int16_t{255}}) {
+    auto generation = memory().generation;
+    SetColours(0, background);
+    EXPECT_EQ(memory().generation, generation);
+  }
+}
+
+TEST_F(ScreenTest, SixteenColourBackgroundNamesAnEgaColour) {
+  SetScreenMode(1, 0);
+  SetScreenMode(9);
+  SetColours(0, 1);
+  EXPECT_EQ(memory().background, 1);
+  SetColours(0, 65);
+  EXPECT_EQ(memory().background, 1);
+  SetColours(0, 63);
+  EXPECT_EQ(memory().background, 63);
+}
+
+TEST_F(ScreenTest, TheFirstScreenServiceTakesTheDisplayOver) {
+  EXPECT_FALSE(display().taken());
+  SetColours(14, 1);
+  EXPECT_TRUE(display().taken());
+  EXPECT_TRUE(run().errors.screenTaken);
+}
+
+TEST_F(ScreenTest, EndingInAGraphicsModeGivesBackABlankStartScreen) {
+  SetScreenMode(1, 0);
+  SetScreenMode(9);
+  DrawLine(0, 0, 100, 100, 4);
+  RestoreStartScreen(run());
+  EXPECT_EQ(memory().mode.number, 3);
+  for (const platform::TextCell& cell : memory().cells) {
+    ASSERT_EQ(cell, (platform::TextCell{' ', 0x07}));
+  }
+  EXPECT_TRUE(memory().cursorVisible);
+  EXPECT_EQ(memory().cursorRow, 0);
+}
+
+TEST_F(ScreenTest, EndingInTheStartModeKeepsTheScreen) {
+  MoveTextCursor(3, 3);
+  PrintText("stays", LineEnding::StayOnLine);
+  RestoreStartScreen(run());
+  EXPECT_EQ(RowText(3).substr(2, 5), "stays");
+  EXPECT_EQ(memory().cursorRow, 2);
+  EXPECT_EQ(memory().cursorColumn, 7);
+}
+
+class MonochromeScreenTest : public ScreenTest {
+ protected:
+  MonochromeScreenTest() : ScreenTest(MonochromeReport()) {}
+};
+
+TEST_F(MonochromeScreenTest, RefusesEveryGraphicsMode) {
+  EXPECT_EQ(ErrorFrom([] { SetScreenMode(1, 0); }), 5);
+  EXPECT_EQ(ErrorFrom([] { SetScreenMode(9); }), 5);
+  EXPECT_EQ(screen().mode, DisplayMode::Text);
+  EXPECT_EQ(memory().mode.number, 7);
+}
+
+class CgaScreenTest : public ScreenTest {
+ protected:
+  CgaScreenTest() : ScreenTest(CgaReport()) {}
+};
+
+TEST_F(CgaScreenTest, ShowsFourColoursButRefusesTheSixteenColourMode) {
+  SetScreenMode(1, 0);
+  DrawLine(0, 0, 5, 0, 1);
+  EXPECT_EQ(ErrorFrom([] { SetScreenMode(9); }), 5);
+  EXPECT_EQ(screen().mode, DisplayMode::FourColour320x200);
+  EXPECT_EQ(memory().plane.at(3, 0), 1);
+}
+
+class DetachedScreenTest : public ScreenTest {
+ protected:
+  DetachedScreenTest() : ScreenTest(DisplayReport{.detached = true}) {}
+};
+
+TEST_F(DetachedScreenTest, EveryScreenServiceRaisesDeviceUnavailable) {
+  EXPECT_EQ(ErrorFrom([] { SetColours(14, 1); }), 68);
+  EXPECT_EQ(ErrorFrom([] { ClearScreen(); }), 68);
+  EXPECT_EQ(ErrorFrom([] { MoveTextCursor(1, 1); }), 68);
+  EXPECT_FALSE(display().taken());
+}
+
+class BottomRowStartTest : public ScreenTest {
+ protected:
+  BottomRowStartTest() : ScreenTest(DisplayReport{.cursorRow = 24, .cursorColumn = 4}) {}
+};
+
+TEST_F(BottomRowStartTest, TheTextViewScrollsOnceAtFirstUse) {
+  memory().cells[static_cast<std::size_t>(23 * 80)].character = 'x';
+  EXPECT_EQ(run().cursor.row, 24);
+  EXPECT_EQ(run().cursor.column, 5);
+  SetColours(7, 0);
+  EXPECT_EQ(memory().cell(22, 0).character, 'x');
+  EXPECT_EQ(memory().cell(23, 0).character, ' ');
+}
+
+}  // namespace
+}  // namespace orbivane
