@@ -1,1 +1,113 @@
-exit 0
+#!/usr/bin/env bash
+# End-to-end runs of the built program on the offscreen display: keys from
+# standard input, the clock pinned to second 0 of a minute, the last screen
+# compared exactly with the references in golden/ (a missing one is written
+# and the run fails: look at it, then commit it; a mismatch writes -ACTUAL
+# beside the reference).
+set -u
+program=$1
+here=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# The sanitizer runtime does not mind coming after the clock library.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0
+export FAKETIME="@2026-01-01 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+[ -n "$faketime_library" ] || { echo "libfaketime is missing (Debian package faketime)"; exit 1; }
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run NAME KEYS: the program with KEYS on standard input; sets status and
+# leaves its standard output in $work/NAME.out and screen in $work/NAME.png.
+run() {
+  local name=$1 keys=$2
+  printf '%b' "$keys" | LD_PRELOAD=$faketime_library "$program" --display=offscreen \
+    --screenshot="$work/$name.png" >"$work/$name.out" 2>"$work/$name.err"
+  status=$?
+}
+
+expect_status() { [ "$status" -eq "$2" ] || fail "$1: exit status $status, expected $2"; }
+
+expect_screen() {
+  local name=$1 reference="$here/golden/$1.png"
+  if [ ! -f "$reference" ]; then
+    cp "$work/$name.png" "$reference"
+    fail "$name: no reference yet; wrote $reference, look at it and commit it"
+    return
+  fi
+  local differing
+  differing=$(compare -metric AE "$reference" "$work/$name.png" null: 2>&1)
+  if [ "$differing" != "0" ]; then
+    cp "$work/$name.png" "$here/golden/$name-ACTUAL.png"
+    fail "$name: $differing pixels differ from the reference"
+  fi
+}
+
+pixel() { convert "$work/$1.png" -format "%[pixel:p{$2}]" info:; }
+
+repeat() { local i; for ((i = 0; i < $2; i++)); do printf '%s' "$1"; done; }
+
+# The title screen's key, then one ignored key: the first segment of second
+# 0 is drawn from (244, 71) to (15, 107) in colour 1, and input then ends.
+run first_segment 'xq'
+expect_status first_segment 0
+[ "$(pixel first_segment 244,71)" = "srgb(0,0,170)" ] || fail "first_segment: end A not blue"
+[ "$(pixel first_segment 15,107)" = "srgb(0,0,170)" ] || fail "first_segment: end B not blue"
+expect_screen first_segment
+
+# Three B presses: colour 0 shows EGA colour 3 over the whole screen.
+run background 'xBbB'
+expect_status background 0
+[ "$(pixel background 639,0)" = "srgb(0,170,170)" ] || fail "background: not EGA colour 3"
+expect_screen background
+
+# A few seconds of the show, speeds and colours changed on the way.
+run show "x$(repeat q 40)++F$(repeat q 100)M$(repeat q 200)-f$(repeat q 60)"
+expect_status show 0
+expect_screen show
+
+# Esc clears the screen and ends the program with status 0.
+run escape "x$(repeat q 30)\\033q"
+expect_status escape 0
+expect_screen escape
+
+# The 256th B press: the error trap writes its message and ends with status 0.
+run error_trap "x$(repeat B 256)"
+expect_status error_trap 0
+tail -c 52 "$work/error_trap.out" | cmp -s - <(printf 'ORBIVANE requires at least an EGA display monitor.\r\n') ||
+  fail "error_trap: the message is not the last output"
+
+# A process without a screen: the trap's own first statement fails again.
+LD_PRELOAD=$faketime_library "$program" --display=none </dev/null >"$work/none.out" 2>&1
+status=$?
+expect_status none 255
+cmp -s "$work/none.out" <(printf '\r\nDevice unavailable in line 1252 of module ORBIVANE at address 0001:04E4\r\n') ||
+  fail "none: report was '$(cat -v "$work/none.out")'"
+
+# SIGTERM while the program waits for its next key: the end sequence runs,
+# the screen is written, the status is 128 + 15.
+mkfifo "$work/keys"
+LD_PRELOAD=$faketime_library "$program" --display=offscreen --screenshot="$work/term.png" \
+  <"$work/keys" >/dev/null 2>&1 &
+pid=$!
+exec 3>"$work/keys"
+printf 'xqqq' >&3
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+exec 3>&-
+expect_status sigterm 143
+[ -s "$work/term.png" ] || fail "sigterm: the last screen was not written"
+
+# Options that are not understood: a message, the usage, status 2.
+"$program" --display=vga </dev/null >"$work/usage.out" 2>"$work/usage.err"
+status=$?
+expect_status usage 2
+grep -q "^orbivane: unknown display 'vga'$" "$work/usage.err" || fail "usage: no one-line error"
+[ ! -s "$work/usage.out" ] || fail "usage: wrote to standard output"
+
+[ "$failures" -eq 0 ] && echo "all end-to-end runs passed"
+exit $((failures > 0))

@@ -220,7 +220,7 @@ bool IsBlankCode(std::uint8_t code) {
 }
 
 // The 8x8 font lists the Greek letters but their bitmaps are scrambled: α
-// is drawn as ß, Γ as ├, π as three bars, Σ as ╜, Ω as ┘, δ as Σ and so on.
+// is drawn as ß, Γ as ├, π as three bars, Σ as ╙, Ω as ┘, δ as Σ and so on.
 constexpr std::array<std::uint8_t, 12> kScrambled8x8 = {224, 226, 227, 228, 229, 231,
                                                         232, 233, 234, 235, 237, 238};
 
@@ -244,7 +244,7 @@ constexpr std::array<StandIn, 12> kStandIns = {{
     {31, U'▾'},
     {225, U'β'},
     {230, U'μ'},
-    {234, U'Ω'},
+    {234, U'\u2126'},  // Ω, the ohm sign
     {237, U'ϕ'},
     {238, U'∈'},
 }};
