@@ -5,8 +5,8 @@
 // stand on. The services reach them through CurrentRunTime(); exactly one
 // run is current while the program (or a test) runs.
 
+#include <cassert>
 #include <cstdint>
-#include <memory>
 
 #include "platform/Display.h"
 #include "platform/DisplayMemory.h"
@@ -70,7 +70,14 @@ struct RunTime {
   SurfaceDriver driver;
 };
 
-RunTime& CurrentRunTime();
+namespace detail {
+inline RunTime* currentRunTime = nullptr;
+}  // namespace detail
+
+inline RunTime& CurrentRunTime() {
+  assert(detail::currentRunTime != nullptr && "a run-time service was called with no run current");
+  return *detail::currentRunTime;
+}
 
 // Makes a run current for its lifetime.
 class RunTimeScope {

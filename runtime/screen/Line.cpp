@@ -1,5 +1,6 @@
 #include "runtime/screen/Line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -62,6 +63,15 @@ std::optional<Segment> ClipSegment(Segment s, const ClipRect& clip) {
     }
   }
   return std::nullopt;
+}
+
+void DrawRun(platform::IndexedPlane& plane, const ClipRect& clip, int x1, int x2, int y,
+             std::uint8_t colour) {
+  if (y < clip.top || y > clip.bottom) return;
+  int left = std::max(std::min(x1, x2), clip.left);
+  int right = std::min(std::max(x1, x2), clip.right);
+  if (left > right) return;
+  std::memset(&plane.at(left, y), colour, static_cast<std::size_t>(right - left) + 1);
 }
 
 void StepLine(platform::IndexedPlane& plane, Segment s, std::uint8_t colour) {

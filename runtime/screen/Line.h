@@ -26,6 +26,11 @@ struct Segment {
 // other end point.
 std::optional<Segment> ClipSegment(Segment segment, const ClipRect& clip);
 
+// A horizontal line on row y, clipped: its ends move onto the edges, the
+// row stays.
+void DrawRun(platform::IndexedPlane& plane, const ClipRect& clip, int x1, int x2, int y,
+             std::uint8_t colour);
+
 // Sets the pixels of a segment whose end points both lie inside the plane.
 // A line steps to the next row (or column) as soon as the exact line lies a
 // quarter of a pixel beyond the current one.

@@ -200,11 +200,16 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   if (screen.mode == DisplayMode::Text) RaiseError(5);
   std::uint8_t pixel = PixelColour(screen, colour);
   screen.lastPoint = {x2, y2};
+  screen.drawingColour = pixel;
+  ++run.memory.generation;
+  // Horizontal: clipping only shortens the run.
+  if (y1 == y2) {
+    DrawRun(run.memory.plane, screen.clip, x1, x2, y1, pixel);
+    return;
+  }
   if (auto clipped = ClipSegment({x1, y1, x2, y2}, screen.clip)) {
     StepLine(run.memory.plane, *clipped, pixel);
   }
-  screen.drawingColour = pixel;
-  ++run.memory.generation;
 }
 
 void StartScreenServices(RunTime& run) {
@@ -254,7 +259,7 @@ void StartScreenServices(RunTime& run) {
   }
 }
 
-void UseScreen(RunTime& run) {
+void TakeScreenForFirstUse(RunTime& run) {
   if (run.errors.noScreen) RaiseError(68);
   DisplayFacts& facts = run.facts;
   if (facts.firstUseDone) return;

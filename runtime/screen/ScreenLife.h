@@ -14,7 +14,10 @@ void StartScreenServices(RunTime& run);
 // Performed by every screen service before it acts: raises error 68 for a
 // process without a screen, and on the run's first screen service takes
 // the display over.
-void UseScreen(RunTime& run);
+void TakeScreenForFirstUse(RunTime& run);
+inline void UseScreen(RunTime& run) {
+  if (!run.facts.firstUseDone || run.errors.noScreen) TakeScreenForFirstUse(run);
+}
 
 // The start mode again, cleared, if the program ends in another one; the
 // display cursor shown at the text cursor.

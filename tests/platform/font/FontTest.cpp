@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <span>
 #include <string>
@@ -21,6 +22,8 @@ struct SetCase {
   const GlyphSet& (*get)();
   int height;
 };
+
+void PrintTo(const SetCase& set, std::ostream* out) { *out << set.name; }
 
 const SetCase kSets[] = {
     {"Glyphs8x8", Glyphs8x8, 8},
