@@ -34,20 +34,24 @@ void SurfaceDriver::pump(Clock::time_point now) {
   }
 }
 
-void SurfaceDriver::presentIfDue(Clock::time_point now) {
-  if (!presenting_) return;
-  if (memory_.generation == presentedGeneration_ && !repaintNeeded_) return;
-  if (now - lastPresent_ < display_.presentInterval()) return;
+bool SurfaceDriver::unpresented() const {
+  return presenting_ && (memory_.generation != presentedGeneration_ || repaintNeeded_);
+}
+
+void SurfaceDriver::present(Clock::time_point now) {
   display_.present();
   lastPresent_ = now;
   presentedGeneration_ = memory_.generation;
   repaintNeeded_ = false;
 }
 
+void SurfaceDriver::presentIfDue(Clock::time_point now) {
+  if (unpresented() && now - lastPresent_ >= display_.presentInterval()) present(now);
+}
+
 SurfaceDriver::Clock::time_point SurfaceDriver::nextWake(Clock::time_point deadline) const {
   Clock::time_point wake = std::min(deadline, Clock::now() + kLongestWait);
-  bool unpresented = memory_.generation != presentedGeneration_ || repaintNeeded_;
-  if (presenting_ && unpresented) wake = std::min(wake, lastPresent_ + display_.presentInterval());
+  if (unpresented()) wake = std::min(wake, lastPresent_ + display_.presentInterval());
   return wake;
 }
 
@@ -72,12 +76,7 @@ void SurfaceDriver::waitForKey(Clock::time_point deadline) {
 }
 
 void SurfaceDriver::flush() {
-  if (!presenting_) return;
-  if (memory_.generation == presentedGeneration_ && !repaintNeeded_) return;
-  display_.present();
-  lastPresent_ = Clock::now();
-  presentedGeneration_ = memory_.generation;
-  repaintNeeded_ = false;
+  if (unpresented()) present(Clock::now());
 }
 
 }  // namespace orbivane

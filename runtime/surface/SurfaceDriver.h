@@ -41,6 +41,9 @@ class SurfaceDriver {
 
  private:
   void pump(Clock::time_point now);
+  // Something changed, or a repaint was asked for, since the last present.
+  bool unpresented() const;
+  void present(Clock::time_point now);
   void presentIfDue(Clock::time_point now);
   Clock::time_point nextWake(Clock::time_point deadline) const;
 

@@ -86,15 +86,20 @@ expect_status none 255
 cmp -s "$work/none.out" <(printf '\r\nDevice unavailable in line 1252 of module ORBIVANE at address 0001:04E4\r\n') ||
   fail "none: report was '$(cat -v "$work/none.out")'"
 
-# SIGTERM while the program waits for its next key: the end sequence runs,
-# the screen is written, the status is 128 + 15.
+# Ctrl+C and Ctrl+Break (SIGINT, SIGQUIT) do nothing. SIGTERM while the
+# program waits for its next key: the end sequence runs, the screen is
+# written, the status is 128 + 15.
 mkfifo "$work/keys"
 LD_PRELOAD=$faketime_library "$program" --display=offscreen --screenshot="$work/term.png" \
   <"$work/keys" >/dev/null 2>&1 &
 pid=$!
 exec 3>"$work/keys"
 printf 'xqqq' >&3
-sleep 1
+sleep 0.5
+kill -INT "$pid"
+kill -QUIT "$pid"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "sigint: the program stopped"
 kill -TERM "$pid"
 wait "$pid"
 status=$?
