@@ -86,6 +86,14 @@ expect_status none 255
 cmp -s "$work/none.out" <(printf '\r\nDevice unavailable in line 1252 of module ORBIVANE at address 0001:04E4\r\n') ||
   fail "none: report was '$(cat -v "$work/none.out")'"
 
+# The same with a terminal for standard input and output: the report is
+# followed by the exit prompt, which waits for a key typed after it.
+(sleep 1.5; printf k) | script -qfec "$program --display=none" /dev/null >"$work/prompt.out" 2>&1
+status=$?
+expect_status prompt 255
+tr -d '\r' <"$work/prompt.out" | tail -n 2 | cmp -s - <(printf '\nHit any key to return to system\n') ||
+  fail "prompt: output was '$(cat -v "$work/prompt.out")'"
+
 # Ctrl+C and Ctrl+Break (SIGINT, SIGQUIT) do nothing. SIGTERM while the
 # program waits for its next key: the end sequence runs, the screen is
 # written, the status is 128 + 15.
