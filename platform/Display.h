@@ -33,6 +33,8 @@ struct DisplayReport {
   // The display cursor at start, counted from 0 at the top left.
   int cursorRow = 0;
   int cursorColumn = 0;
+  // Its shape at start: whether it shows at all.
+  bool cursorVisible = true;
   // A keyboard of 101/102 keys, whose grey keys give character code 224.
   bool enhancedKeyboard = true;
 };

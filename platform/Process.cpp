@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -76,18 +77,22 @@ void WriteStandardOutput(std::string_view bytes) {
 }
 
 void WaitForConsoleKey() {
-  if (!isatty(STDIN_FILENO)) return;
+  int terminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (terminal < 0) return;
   termios saved{};
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-  std::uint8_t key = 0;
-  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR && terminationSignal == 0) {
+  if (tcgetattr(terminal, &saved) == 0) {
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    // TCSAFLUSH also discards the keys typed ahead.
+    tcsetattr(terminal, TCSAFLUSH, &raw);
+    std::uint8_t key = 0;
+    while (read(terminal, &key, 1) < 0 && errno == EINTR && terminationSignal == 0) {
+    }
+    tcsetattr(terminal, TCSAFLUSH, &saved);
   }
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  close(terminal);
 }
 
 }  // namespace orbivane::platform

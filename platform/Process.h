@@ -35,8 +35,8 @@ ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std
 void WriteStandardOutput(std::string_view bytes);
 
 // Wait for one key on the controlling terminal of a process without a
-// screen of its own (the exit prompt); returns at once when standard input
-// is not a terminal.
+// screen of its own (the exit prompt), keys typed ahead discarded; returns
+// at once when the process has no controlling terminal.
 void WaitForConsoleKey();
 
 }  // namespace orbivane::platform

@@ -17,6 +17,7 @@ struct StartScreen {
   std::uint8_t colourFlag = 1;
   int columns = 80;
   int rows = 25;
+  bool cursorVisible = true;
 };
 
 struct ErrorState {

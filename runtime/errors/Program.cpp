@@ -44,7 +44,8 @@ namespace {
 
 // Where the run time's own messages go: standard output while the text mode
 // is current and output is not the console, or when there is no screen;
-// else through the character output of the text services.
+// else through the character output of the text services, which is what
+// writing to the console does on a screen of our own.
 bool ReportsToStandardOutput(const RunTime& run) {
   return run.errors.noScreen || (run.screen.mode == DisplayMode::Text && run.errors.outputRedirected);
 }
@@ -53,7 +54,7 @@ void ReportWrite(RunTime& run, std::string_view text) {
   if (ReportsToStandardOutput(run)) {
     platform::WriteStandardOutput(text);
   } else {
-    PrintText(text, LineEnding::StayOnLine);
+    WriteCharacters(text);
   }
 }
 
@@ -61,7 +62,7 @@ void ReportNewLine(RunTime& run) {
   if (ReportsToStandardOutput(run)) {
     platform::WriteStandardOutput("\r\n");
   } else {
-    PrintText("", LineEnding::EndLine);
+    WriteLineEnd();
   }
 }
 

@@ -180,6 +180,8 @@ void SetColours(Optional16 first, Optional16 second) {
     case DisplayMode::FourColour320x200:
     case DisplayMode::TwoColour640x200:
       // Accepted; the display's background and palette stay as they are.
+      screen.foreground = first.value_or(screen.foreground);
+      screen.background = second.value_or(screen.background);
       return;
   }
 }
@@ -239,7 +241,7 @@ void StartScreenServices(RunTime& run) {
   platform::VideoMode video =
       ApplySettings(run, mode, flag, TextSizeFrom(run, report.columns, report.rows));
   ResetGraphicsState(run);
-  run.errors.start = {mode, flag, run.screen.columns, run.screen.rows};
+  run.errors.start = {mode, flag, run.screen.columns, run.screen.rows, report.cursorVisible};
 
   run.memory.mode = video;
   run.memory.mode.columns = report.columns;
@@ -288,7 +290,7 @@ void RestoreStartScreen(RunTime& run) {
   platform::DisplayMemory& memory = run.memory;
   memory.cursorRow = run.cursor.row - 1;
   memory.cursorColumn = std::min(run.cursor.column, run.screen.columns) - 1;
-  memory.cursorVisible = true;
+  memory.cursorVisible = start.cursorVisible;
   ++memory.generation;
 }
 

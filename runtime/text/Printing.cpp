@@ -50,9 +50,13 @@ bool Fits(std::size_t length, int column, int columns) {
   return static_cast<int>(length) <= columns - column + 1;
 }
 
-void PrintToScreen(RunTime& run, std::string_view item, LineEnding ending) {
+// Whether an item that does not fit on the rest of its row starts a new one.
+enum class FitRule { Apply, Skip };
+
+void PrintToScreen(RunTime& run, std::string_view item, LineEnding ending, FitRule fit) {
   UseScreen(run);
-  if (!Fits(item.size(), run.cursor.column, run.screen.columns) && run.cursor.column != 1) {
+  if (fit == FitRule::Apply && !Fits(item.size(), run.cursor.column, run.screen.columns) &&
+      run.cursor.column != 1) {
     LineEnd(run);
   }
   for (char byte : item) WriteCharacter(run, static_cast<std::uint8_t>(byte));
@@ -61,10 +65,10 @@ void PrintToScreen(RunTime& run, std::string_view item, LineEnding ending) {
 
 // Standard output that is not the console takes the bytes unchanged but
 // for line ends, with a column count of its own for the fit rule.
-void PrintToStandardOutput(RunTime& run, std::string_view item, LineEnding ending) {
+void PrintToStandardOutput(RunTime& run, std::string_view item, LineEnding ending, FitRule fit) {
   int& column = run.output.column;
   std::string bytes;
-  if (!Fits(item.size(), column, run.screen.columns) && column != 1) {
+  if (fit == FitRule::Apply && !Fits(item.size(), column, run.screen.columns) && column != 1) {
     bytes += kStreamLineEnd;
     column = 1;
   }
@@ -88,12 +92,12 @@ void PrintToStandardOutput(RunTime& run, std::string_view item, LineEnding endin
   platform::WriteStandardOutput(bytes);
 }
 
-void PrintItem(std::string_view item, LineEnding ending) {
+void PrintItem(std::string_view item, LineEnding ending, FitRule fit) {
   RunTime& run = CurrentRunTime();
   if (run.errors.outputRedirected) {
-    PrintToStandardOutput(run, item, ending);
+    PrintToStandardOutput(run, item, ending, fit);
   } else {
-    PrintToScreen(run, item, ending);
+    PrintToScreen(run, item, ending, fit);
   }
 }
 
@@ -111,9 +115,19 @@ void MoveTextCursor(Optional16 row, Optional16 column) {
   if (column) run.cursor.column = *column;
 }
 
-void PrintText(std::string_view text, LineEnding ending) { PrintItem(text, ending); }
+void PrintText(std::string_view text, LineEnding ending) {
+  PrintItem(text, ending, FitRule::Apply);
+}
 
-void PrintNumber(std::int32_t value, LineEnding ending) { PrintItem(NumberText(value), ending); }
+void PrintNumber(std::int32_t value, LineEnding ending) {
+  PrintItem(NumberText(value), ending, FitRule::Apply);
+}
+
+void WriteCharacters(std::string_view text) {
+  PrintItem(text, LineEnding::StayOnLine, FitRule::Skip);
+}
+
+void WriteLineEnd() { PrintItem("", LineEnding::EndLine, FitRule::Skip); }
 
 std::string NumberText(std::int32_t value) {
   auto magnitude = static_cast<std::uint32_t>(std::abs(std::int64_t{value}));

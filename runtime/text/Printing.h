@@ -18,6 +18,11 @@ void PrintText(std::string_view text, LineEnding ending);
 // 16-bit values are widened with their sign.
 void PrintNumber(std::int32_t value, LineEnding ending);
 
+// The character output under PrintText, without the fit rule: the run
+// time's own messages go through it.
+void WriteCharacters(std::string_view text);
+void WriteLineEnd();
+
 std::string RepeatChar(std::int16_t count, std::int16_t code);
 std::string CharText(std::int16_t code);
 

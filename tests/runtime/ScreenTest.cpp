@@ -253,3 +253,20 @@ TEST_F(BottomRowStartTest, TheTextViewScrollsOnceAtFirstUse) {
 
 }  // namespace
 }  // namespace orbivane
+
+namespace orbivane {
+namespace {
+
+class HiddenCursorStartTest : public ScreenTest {
+ protected:
+  HiddenCursorStartTest() : ScreenTest(platform::DisplayReport{.cursorVisible = false}) {}
+};
+
+TEST_F(HiddenCursorStartTest, TheCursorIsGivenBackAsItWasAtStart) {
+  SetScreenMode(1, 0);
+  RestoreStartScreen(run());
+  EXPECT_FALSE(memory().cursorVisible);
+}
+
+}  // namespace
+}  // namespace orbivane
