@@ -144,6 +144,21 @@ TEST_F(PrintingTest, FortyColumnGridMovesTheSecondHalfOfTheEgaMessageDown) {
   EXPECT_FALSE(inkInCell(3, 30));
 }
 
+TEST_F(PrintingTest, SixteenColourTextFillsEightByFourteenCellsInColourFifteen) {
+  SetScreenMode(1, 0);
+  SetScreenMode(9);
+  DrawLine(28, 0, 28, 349, 4);  // crosses the cell of the space
+  MoveTextCursor(3, 3);
+  PrintText("\xDB ", LineEnding::StayOnLine);  // a full block, then a space
+  const platform::IndexedPlane& plane = memory().plane;
+  for (int y = 28; y < 42; ++y) {
+    for (int x = 16; x < 24; ++x) ASSERT_EQ(plane.at(x, y), 15) << x << "," << y;
+    for (int x = 24; x < 32; ++x) ASSERT_EQ(plane.at(x, y), 0) << x << "," << y;
+  }
+  EXPECT_EQ(plane.at(16, 27), 0);
+  EXPECT_EQ(plane.at(28, 27), 4) << "the line outside the cells is kept";
+}
+
 TEST_F(PrintingTest, GraphicsScrollingMovesPixelRowsByOneCell) {
   SetScreenMode(1, 0);
   MoveTextCursor(2, 1);
