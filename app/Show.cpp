@@ -9,10 +9,16 @@
 namespace orbivane {
 namespace {
 
-std::int16_t Add16(std::int16_t a, std::int16_t b) { return static_cast<std::int16_t>(a + b); }
+std::int16_t Add16(std::int16_t a, std::int16_t b) {
+  return static_cast<std::int16_t>(a + b);
+}
 
-std::int16_t Position(std::int16_t range) { return Add16(RandomUpTo(range), -1); }
-std::int16_t Velocity() { return Add16(RandomUpTo(11), -6); }
+std::int16_t Position(std::int16_t range) {
+  return Add16(RandomUpTo(range), -1);
+}
+std::int16_t Velocity() {
+  return Add16(RandomUpTo(11), -6);
+}
 
 }  // namespace
 

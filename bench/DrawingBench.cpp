@@ -11,8 +11,8 @@
 #include "platform/memory/MemoryDisplay.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
-#include "runtime/screen/Line.h"
 #include "runtime/random/Random.h"
+#include "runtime/screen/Line.h"
 #include "runtime/screen/Screen.h"
 
 namespace orbivane {
@@ -55,7 +55,9 @@ std::vector<Segment> HorizontalSegments(int count) {
   return segments;
 }
 
-std::int16_t Narrow(int value) { return static_cast<std::int16_t>(value); }
+std::int16_t Narrow(int value) {
+  return static_cast<std::int16_t>(value);
+}
 
 void DrawAll(const std::vector<Segment>& segments) {
   std::int16_t colour = 1;

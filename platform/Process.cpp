@@ -15,7 +15,9 @@ namespace {
 
 volatile std::sig_atomic_t terminationSignal = 0;
 
-extern "C" void NoteTerminationSignal(int signal) { terminationSignal = signal; }
+extern "C" void NoteTerminationSignal(int signal) {
+  terminationSignal = signal;
+}
 
 bool IsNullDevice(const struct stat& status) {
   // The null device is character device 1:3 on Linux.
@@ -23,8 +25,8 @@ bool IsNullDevice(const struct stat& status) {
 }
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                           std::chrono::steady_clock::now());
+  auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
@@ -40,9 +42,13 @@ HandleKind QueryHandleKind(int handle) {
   return HandleKind::OtherDevice;
 }
 
-void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
+void IgnoreInterruptSignal() {
+  std::signal(SIGINT, SIG_IGN);
+}
 
-void IgnoreBreakSignal() { std::signal(SIGQUIT, SIG_IGN); }
+void IgnoreBreakSignal() {
+  std::signal(SIGQUIT, SIG_IGN);
+}
 
 void CatchTerminationSignals() {
   struct sigaction action {};
@@ -53,7 +59,9 @@ void CatchTerminationSignals() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
-int PendingTerminationSignal() { return terminationSignal; }
+int PendingTerminationSignal() {
+  return terminationSignal;
+}
 
 ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte) {
   pollfd input{STDIN_FILENO, POLLIN, 0};

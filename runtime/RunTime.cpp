@@ -9,6 +9,8 @@ RunTimeScope::RunTimeScope(RunTime& run) : previous_(detail::currentRunTime) {
   detail::currentRunTime = &run;
 }
 
-RunTimeScope::~RunTimeScope() { detail::currentRunTime = previous_; }
+RunTimeScope::~RunTimeScope() {
+  detail::currentRunTime = previous_;
+}
 
 }  // namespace orbivane

@@ -14,7 +14,8 @@ namespace orbivane::platform {
 // 256 glyphs 8 pixels wide; each glyph row is one byte, bit 7 the leftmost pixel.
 class GlyphSet {
  public:
-  constexpr GlyphSet(int height, std::span<const std::uint8_t> rows) : height_(height), rows_(rows) {}
+  constexpr GlyphSet(int height, std::span<const std::uint8_t> rows)
+      : height_(height), rows_(rows) {}
   int height() const { return height_; }
   // The rows of one glyph, from the top.
   std::span<const std::uint8_t> glyph(std::uint8_t code) const {

@@ -5,7 +5,9 @@
 
 namespace orbivane::platform {
 
-void MemoryDisplay::takeOver(const DisplayMemory& memory) { memory_ = &memory; }
+void MemoryDisplay::takeOver(const DisplayMemory& memory) {
+  memory_ = &memory;
+}
 
 HostEvents MemoryDisplay::pump(KeyQueue& keys) {
   for (KeyStroke key : typed_) keys.push(key);

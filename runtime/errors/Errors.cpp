@@ -5,9 +5,13 @@
 
 namespace orbivane {
 
-void RaiseError(std::int16_t number) { throw RunTimeErrorRaised{number}; }
+void RaiseError(std::int16_t number) {
+  throw RunTimeErrorRaised{number};
+}
 
-void EndProgramWithStatus(std::uint16_t exitStatus) { throw ProgramEndRequested{exitStatus}; }
+void EndProgramWithStatus(std::uint16_t exitStatus) {
+  throw ProgramEndRequested{exitStatus};
+}
 
 void SetErrorTrap(ErrorHandler handler) {
   ErrorState& errors = CurrentRunTime().errors;
@@ -20,16 +24,22 @@ void SetErrorTrap(ErrorHandler handler) {
   RaiseError(errors.number);
 }
 
-std::int16_t LastErrorNumber() { return CurrentRunTime().errors.number; }
+std::int16_t LastErrorNumber() {
+  return CurrentRunTime().errors.number;
+}
 
-std::int32_t LastErrorLine() { return CurrentRunTime().errors.line; }
+std::int32_t LastErrorLine() {
+  return CurrentRunTime().errors.line;
+}
 
 void EndProgram() {
   CurrentRunTime().errors.number = 0;
   EndProgramWithStatus(0);
 }
 
-void MarkStatement(std::uint16_t number) { CurrentRunTime().errors.statement = number; }
+void MarkStatement(std::uint16_t number) {
+  CurrentRunTime().errors.statement = number;
+}
 
 std::string_view ErrorMessage(std::int16_t number) {
   switch (number) {

@@ -40,7 +40,8 @@ struct RunHooks {
 
 // StartRuntime, the main routine, delivery of its errors and the end
 // sequence. Returns the 16-bit exit status.
-std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main, const RunHooks& hooks = {});
+std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main,
+                         const RunHooks& hooks = {});
 
 struct RunTime;
 // The two halves of RunProgram, for a run made current by the caller: the

@@ -47,7 +47,8 @@ namespace {
 // else through the character output of the text services, which is what
 // writing to the console does on a screen of our own.
 bool ReportsToStandardOutput(const RunTime& run) {
-  return run.errors.noScreen || (run.screen.mode == DisplayMode::Text && run.errors.outputRedirected);
+  return run.errors.noScreen ||
+         (run.screen.mode == DisplayMode::Text && run.errors.outputRedirected);
 }
 
 void ReportWrite(RunTime& run, std::string_view text) {

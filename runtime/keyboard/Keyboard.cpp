@@ -17,7 +17,8 @@ constexpr auto kInputSlice = std::chrono::milliseconds(10);
 constexpr auto kIdleWait = std::chrono::milliseconds(1);
 
 void EndIfHostAsks(const RunTime& run) {
-  if (auto status = run.driver.endRequest()) EndProgramWithStatus(static_cast<std::uint16_t>(*status));
+  if (auto status = run.driver.endRequest())
+    EndProgramWithStatus(static_cast<std::uint16_t>(*status));
 }
 
 std::string ReadRedirectedKey(RunTime& run) {
@@ -83,6 +84,8 @@ std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard) {
   return std::string(1, static_cast<char>(key.character));
 }
 
-bool TextEquals(std::string_view a, std::string_view b) { return a == b; }
+bool TextEquals(std::string_view a, std::string_view b) {
+  return a == b;
+}
 
 }  // namespace orbivane

@@ -2,8 +2,8 @@
 
 // Keyboard polling and the comparison of texts.
 
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "platform/Keyboard.h"
 #include "runtime/Types.h"

@@ -20,6 +20,8 @@ inline std::int16_t StoreInt16(double value) {
 }
 
 // The largest whole number not greater than x, still a floating value.
-inline double Floor(double x) { return std::floor(x); }
+inline double Floor(double x) {
+  return std::floor(x);
+}
 
 }  // namespace orbivane

@@ -35,7 +35,9 @@ std::string FormatTimeOfDay(platform::TimeOfDay time) {
   return text;
 }
 
-std::string TimeOfDayText() { return FormatTimeOfDay(platform::LocalTimeOfDay()); }
+std::string TimeOfDayText() {
+  return FormatTimeOfDay(platform::LocalTimeOfDay());
+}
 
 std::string RightChars(std::string_view text, std::int16_t count) {
   if (count < 0) RaiseError(5);
@@ -44,7 +46,9 @@ std::string RightChars(std::string_view text, std::int16_t count) {
   return std::string(text.substr(text.size() - n));
 }
 
-double TextToNumber(std::string_view text) { return std::strtod(std::string(text).c_str(), nullptr); }
+double TextToNumber(std::string_view text) {
+  return std::strtod(std::string(text).c_str(), nullptr);
+}
 
 void SeedRandom(double x) {
   auto pattern = std::bit_cast<std::uint64_t>(x);
@@ -56,7 +60,8 @@ void SeedRandom(double x) {
 
 float NextRandom() {
   std::uint32_t& state = CurrentRunTime().generator;
-  state = static_cast<std::uint32_t>((std::uint64_t{state} * kMultiplier + kIncrement) & kStateMask);
+  state =
+      static_cast<std::uint32_t>((std::uint64_t{state} * kMultiplier + kIncrement) & kStateMask);
   return static_cast<float>(state) / kStates;
 }
 

@@ -35,13 +35,13 @@ std::int64_t RoundTowardsQ(std::int64_t numerator, std::int64_t denominator) {
 void MoveOntoEdge(int& xP, int& yP, int xQ, int yQ, unsigned code, const ClipRect& clip) {
   if (code & (kLeft | kRight)) {
     int edge = (code & kLeft) ? clip.left : clip.right;
-    yP += static_cast<int>(
-        RoundTowardsQ(std::int64_t{yQ - yP} * (edge - xP), std::int64_t{xQ} - xP));
+    yP +=
+        static_cast<int>(RoundTowardsQ(std::int64_t{yQ - yP} * (edge - xP), std::int64_t{xQ} - xP));
     xP = edge;
   } else {
     int edge = (code & kTop) ? clip.top : clip.bottom;
-    xP += static_cast<int>(
-        RoundTowardsQ(std::int64_t{xQ - xP} * (edge - yP), std::int64_t{yQ} - yP));
+    xP +=
+        static_cast<int>(RoundTowardsQ(std::int64_t{xQ - xP} * (edge - yP), std::int64_t{yQ} - yP));
     yP = edge;
   }
 }

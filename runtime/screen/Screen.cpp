@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::uint8_t kDefaultAttribute = 0x07;
 
-bool OutsideByte(Optional16 value) { return value && (*value < 0 || *value > 255); }
+bool OutsideByte(Optional16 value) {
+  return value && (*value < 0 || *value > 255);
+}
 
 bool Allows43Rows(const DisplayFacts& facts) {
   auto adapter = facts.report.adapter;
@@ -225,9 +227,9 @@ void StartScreenServices(RunTime& run) {
   facts.monochrome = report.monitor == platform::Monitor::Monochrome ||
                      report.adapter == platform::Adapter::Monochrome;
   facts.canShowGraphics = !facts.monochrome;
-  facts.canShow640x350 = (report.adapter == platform::Adapter::Ega ||
-                          report.adapter == platform::Adapter::Vga) &&
-                         report.monitor == platform::Monitor::EnhancedColour;
+  facts.canShow640x350 =
+      (report.adapter == platform::Adapter::Ega || report.adapter == platform::Adapter::Vga) &&
+      report.monitor == platform::Monitor::EnhancedColour;
 
   DisplayMode mode = DisplayMode::Text;
   if (report.colourBits == 1) {
@@ -282,8 +284,8 @@ void RestoreStartScreen(RunTime& run) {
   bool differs = screen.mode != start.mode || screen.colourFlag != start.colourFlag ||
                  screen.columns != start.columns || screen.rows != start.rows;
   if (differs) {
-    SwitchDisplay(run, ApplySettings(run, start.mode, start.colourFlag,
-                                     {start.columns, start.rows}));
+    SwitchDisplay(run,
+                  ApplySettings(run, start.mode, start.colourFlag, {start.columns, start.rows}));
     ClearWholeScreen(run, kDefaultAttribute);
     run.cursor = {1, 1};
   }

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view kStreamLineEnd = "\r\n";
 
-bool IsLineEndCode(std::uint8_t code) { return code == 10 || code == 13; }
+bool IsLineEndCode(std::uint8_t code) {
+  return code == 10 || code == 13;
+}
 
 // Control codes: nothing is drawn for them.
 bool IsControlCode(std::uint8_t code) {
@@ -22,7 +24,9 @@ bool IsControlCode(std::uint8_t code) {
 
 // The column now lies past the last one: the next character drawn starts a
 // new line first.
-bool PendingWrap(const RunTime& run) { return run.cursor.column == run.screen.columns + 1; }
+bool PendingWrap(const RunTime& run) {
+  return run.cursor.column == run.screen.columns + 1;
+}
 
 void LineEnd(RunTime& run) {
   TextCursor& cursor = run.cursor;
@@ -101,7 +105,9 @@ void PrintItem(std::string_view item, LineEnding ending, FitRule fit) {
   }
 }
 
-bool HighByteSet(Optional16 value) { return value && (*value < 0 || *value > 255); }
+bool HighByteSet(Optional16 value) {
+  return value && (*value < 0 || *value > 255);
+}
 
 }  // namespace
 
@@ -127,7 +133,9 @@ void WriteCharacters(std::string_view text) {
   PrintItem(text, LineEnding::StayOnLine, FitRule::Skip);
 }
 
-void WriteLineEnd() { PrintItem("", LineEnding::EndLine, FitRule::Skip); }
+void WriteLineEnd() {
+  PrintItem("", LineEnding::EndLine, FitRule::Skip);
+}
 
 std::string NumberText(std::int32_t value) {
   auto magnitude = static_cast<std::uint32_t>(std::abs(std::int64_t{value}));

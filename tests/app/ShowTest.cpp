@@ -18,10 +18,8 @@ TEST(MotionTest, CoordinatesBounceAsTheFrameRuleSays) {
   const Step steps[] = {
       {636, 3, 639, 642, 3},   // no flip: the check follows the first addition only
       {642, 3, 639, 642, -3},  // 645 is beyond: the velocity turns and the point stays
-      {642, -3, 639, 636, -3},
-      {2, -5, 639, 2, 5},  // -3 is beyond the left edge
-      {100, 0, 399, 100, 0},
-      {396, 2, 399, 400, 2},  // ends the frame beyond the limit, unchecked
+      {642, -3, 639, 636, -3}, {2, -5, 639, 2, 5},     // -3 is beyond the left edge
+      {100, 0, 399, 100, 0},   {396, 2, 399, 400, 2},  // ends the frame beyond the limit, unchecked
   };
   for (const Step& s : steps) {
     std::int16_t p = s.p;

@@ -1,6 +1,6 @@
-#include "cli/Options.h"
-
 #include <gtest/gtest.h>
+
+#include "cli/Options.h"
 
 namespace orbivane::cli {
 namespace {

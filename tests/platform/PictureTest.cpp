@@ -1,6 +1,6 @@
-#include "platform/picture/Picture.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/picture/Picture.h"
 
 namespace orbivane::platform {
 namespace {
@@ -10,8 +10,8 @@ TEST(EgaColourTest, BitsReadAsRgbRGB) {
     std::uint8_t number;
     Rgb colour;
   };
-  const Case cases[] = {{0, {0, 0, 0}},          {1, {0, 0, 0xAA}},       {2, {0, 0xAA, 0}},
-                        {4, {0xAA, 0, 0}},       {8, {0, 0, 0x55}},       {20, {0xAA, 0x55, 0}},
+  const Case cases[] = {{0, {0, 0, 0}},           {1, {0, 0, 0xAA}},       {2, {0, 0xAA, 0}},
+                        {4, {0xAA, 0, 0}},        {8, {0, 0, 0x55}},       {20, {0xAA, 0x55, 0}},
                         {56, {0x55, 0x55, 0x55}}, {63, {0xFF, 0xFF, 0xFF}}};
   for (const Case& c : cases) EXPECT_EQ(EgaColour(c.number), c.colour) << int{c.number};
 }

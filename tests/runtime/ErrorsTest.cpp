@@ -61,7 +61,9 @@ void MainWithReturningHandler() {
   SetScreenMode(3);
 }
 
-void HandlerThatUninstallsItself() { SetErrorTrap(nullptr); }
+void HandlerThatUninstallsItself() {
+  SetErrorTrap(nullptr);
+}
 
 void MainWithUninstallingHandler() {
   SetErrorTrap(HandlerThatUninstallsItself);
@@ -69,7 +71,9 @@ void MainWithUninstallingHandler() {
   SetScreenMode(3);
 }
 
-void MainThatReturns() { SetErrorTrap(RecordingHandler); }
+void MainThatReturns() {
+  SetErrorTrap(RecordingHandler);
+}
 
 void MainThatPolls() {
   SetErrorTrap(RecordingHandler);

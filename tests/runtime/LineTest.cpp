@@ -45,12 +45,27 @@ struct LineCase {
 
 TEST_F(DrawLineTest, SetsExactlyThePixelsOfEachCase) {
   const std::vector<LineCase> cases = {
-      {"row changes at a quarter pixel", 1, 0, 0, 8, 1,
+      {"row changes at a quarter pixel",
+       1,
+       0,
+       0,
+       8,
+       1,
        {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}},
-      {"the same pixels drawn backwards", 1, 8, 1, 0, 0,
+      {"the same pixels drawn backwards",
+       1,
+       8,
+       1,
+       0,
+       0,
        {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}},
       {"horizontal line clipped at both sides", 1, -10, 100, 330, 100, Row(100, 0, 319)},
-      {"left end moved onto the edge, 3/8 rounds to 0", 1, -3, 0, 5, 1,
+      {"left end moved onto the edge, 3/8 rounds to 0",
+       1,
+       -3,
+       0,
+       5,
+       1,
        {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
       {"a halfway crossing goes towards the inside end", 1, -1, 0, 1, 1, {{0, 1}, {1, 1}}},
       {"the same crossing the other way up", 1, -1, 1, 1, 0, {{0, 0}, {1, 0}}},
@@ -95,7 +110,8 @@ TEST_F(DrawLineTest, PixelColourFollowsTheMode) {
     std::int16_t given;
     std::uint8_t shown;
   };
-  const ColourCase cases[] = {{1, 2, 2}, {1, 7, 3}, {1, 15, 3}, {1, 256, 0}, {9, 12, 12}, {9, 0, 0}};
+  const ColourCase cases[] = {{1, 2, 2},   {1, 7, 3},   {1, 15, 3},
+                              {1, 256, 0}, {9, 12, 12}, {9, 0, 0}};
   for (const ColourCase& c : cases) {
     Enter(c.mode);
     DrawLine(0, 0, 0, 0, 5);
@@ -137,7 +153,8 @@ std::int64_t NearestTowardsQ(Fraction f, bool qIsAbove) {
 
 std::optional<Segment> OracleClip(Segment s, const ClipRect& r) {
   auto code = [&r](int x, int y) {
-    return (x < r.left ? 1 : 0) | (x > r.right ? 2 : 0) | (y < r.top ? 4 : 0) | (y > r.bottom ? 8 : 0);
+    return (x < r.left ? 1 : 0) | (x > r.right ? 2 : 0) | (y < r.top ? 4 : 0) |
+           (y > r.bottom ? 8 : 0);
   };
   for (;;) {
     int a = code(s.x1, s.y1);
@@ -202,9 +219,9 @@ PixelSet Oracle(Segment s, const ClipRect& clip) {
 TEST(LineOracleTest, FastPathMatchesTheExactFormsOnSpecialSegments) {
   const ClipRect clip{0, 0, 639, 349};
   const Segment segments[] = {
-      {-50, -50, 700, 400}, {639, 0, 0, 349},  {-1, 175, 640, 175}, {320, -1, 320, 350},
-      {0, 0, 0, 0},         {639, 349, 639, 349}, {-5, 200, 20, -30}, {600, 360, 700, 300},
-      {-10, -1, 649, 350},  {5, 400, 6, -400},   {100, 100, 101, 300}, {0, 349, 639, 348},
+      {-50, -50, 700, 400}, {639, 0, 0, 349},     {-1, 175, 640, 175},  {320, -1, 320, 350},
+      {0, 0, 0, 0},         {639, 349, 639, 349}, {-5, 200, 20, -30},   {600, 360, 700, 300},
+      {-10, -1, 649, 350},  {5, 400, 6, -400},    {100, 100, 101, 300}, {0, 349, 639, 348},
   };
   for (const Segment& s : segments) {
     EXPECT_EQ(FastPath(s, clip), Oracle(s, clip))
@@ -238,7 +255,8 @@ TEST(LineOracleTest, AnySixteenBitEndPointsStayInsideThePlane) {
     auto pick = [&] { return i % 2 ? any(random) : extremes[edge(random)]; };
     Segment s{pick(), pick(), pick(), pick()};
     if (auto clipped = ClipSegment(s, clip)) {
-      ASSERT_TRUE(clip.contains(clipped->x1, clipped->y1) && clip.contains(clipped->x2, clipped->y2));
+      ASSERT_TRUE(clip.contains(clipped->x1, clipped->y1) &&
+                  clip.contains(clipped->x2, clipped->y2));
       StepLine(plane, *clipped, 1);
     }
   }

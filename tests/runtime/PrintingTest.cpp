@@ -54,29 +54,66 @@ const std::string k100(100, 'b');
 
 TEST_F(PrintingTest, FitRuleWrappingAndLineEndsOnAnEightyColumnScreen) {
   const std::vector<PrintCase> cases = {
-      {"a text that fits, then a line end", 4, 10, {{"hello", LineEnding::EndLine}}, 5, 1,
+      {"a text that fits, then a line end",
+       4,
+       10,
+       {{"hello", LineEnding::EndLine}},
+       5,
+       1,
        {{4, 10, "hello"}}},
-      {"ending exactly at column 80 moves down one row only", 4, 76,
-       {{"abcde", LineEnding::EndLine}}, 5, 1, {{4, 76, "abcde"}}},
-      {"a text that does not fit starts the next row", 4, 60, {{k30, LineEnding::StayOnLine}}, 5,
-       31, {{5, 1, k30}}},
-      {"a text longer than a row starts at column 1 and wraps", 4, 1,
-       {{k100, LineEnding::StayOnLine}}, 5, 21, {{4, 1, std::string(80, 'b')}, {5, 1, std::string(20, 'b')}}},
-      {"pending wrap: the next character starts a new line", 4, 80,
-       {{"x", LineEnding::StayOnLine}, {"y", LineEnding::StayOnLine}}, 5, 2,
+      {"ending exactly at column 80 moves down one row only",
+       4,
+       76,
+       {{"abcde", LineEnding::EndLine}},
+       5,
+       1,
+       {{4, 76, "abcde"}}},
+      {"a text that does not fit starts the next row",
+       4,
+       60,
+       {{k30, LineEnding::StayOnLine}},
+       5,
+       31,
+       {{5, 1, k30}}},
+      {"a text longer than a row starts at column 1 and wraps",
+       4,
+       1,
+       {{k100, LineEnding::StayOnLine}},
+       5,
+       21,
+       {{4, 1, std::string(80, 'b')}, {5, 1, std::string(20, 'b')}}},
+      {"pending wrap: the next character starts a new line",
+       4,
+       80,
+       {{"x", LineEnding::StayOnLine}, {"y", LineEnding::StayOnLine}},
+       5,
+       2,
        {{4, 80, "x"}, {5, 1, "y"}}},
-      {"an empty text with a line end only ends the line", 7, 5, {{"", LineEnding::EndLine}}, 8, 1,
+      {"an empty text with a line end only ends the line",
+       7,
+       5,
+       {{"", LineEnding::EndLine}},
+       8,
+       1,
        {}},
-      {"the error message's four items back to back", 3, 3,
+      {"the error message's four items back to back",
+       3,
+       3,
        {{"Untrapped error ", LineEnding::StayOnLine},
         {NumberText(6), LineEnding::StayOnLine},
         {"Error in line", LineEnding::StayOnLine},
         {NumberText(1091), LineEnding::EndLine}},
-       4, 1, {{3, 3, "Untrapped error  6 Error in line 1091 "}}},
-      {"both halves of the EGA message on one row", 3, 3,
+       4,
+       1,
+       {{3, 3, "Untrapped error  6 Error in line 1091 "}}},
+      {"both halves of the EGA message on one row",
+       3,
+       3,
        {{"ORBIVANE requires at least ", LineEnding::StayOnLine},
         {"an EGA display monitor.", LineEnding::EndLine}},
-       4, 1, {{3, 3, "ORBIVANE requires at least an EGA display monitor."}}},
+       4,
+       1,
+       {{3, 3, "ORBIVANE requires at least an EGA display monitor."}}},
   };
   for (const PrintCase& c : cases) Check(c);
 }
@@ -140,7 +177,7 @@ TEST_F(PrintingTest, FortyColumnGridMovesTheSecondHalfOfTheEgaMessageDown) {
   EXPECT_TRUE(inkInCell(4, 1));   // 'a'
   EXPECT_TRUE(inkInCell(4, 23));  // '.'
   EXPECT_FALSE(inkInCell(4, 24));
-  EXPECT_TRUE(inkInCell(3, 3));   // 'O'
+  EXPECT_TRUE(inkInCell(3, 3));  // 'O'
   EXPECT_FALSE(inkInCell(3, 30));
 }
 
@@ -177,8 +214,12 @@ TEST(NumberTextTest, SignPlaceDigitsAndTrailingSpace) {
     std::int32_t value;
     const char* text;
   };
-  const Case cases[] = {{5, " 5 "},        {-7, "-7 "},          {0, " 0 "},
-                        {1091, " 1091 "},  {-32768, "-32768 "},  {65535, " 65535 "},
+  const Case cases[] = {{5, " 5 "},
+                        {-7, "-7 "},
+                        {0, " 0 "},
+                        {1091, " 1091 "},
+                        {-32768, "-32768 "},
+                        {65535, " 65535 "},
                         {-2147483647 - 1, "-2147483648 "}};
   for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text);
 }

@@ -75,8 +75,8 @@ TEST_F(RandomTest, FirstPlacementForSecondsZero) {
   SeedRandom(0.0);
   SegmentState segment;
   PlaceFirst(segment);
-  EXPECT_EQ((std::vector<std::int16_t>{segment.x1, segment.y1, segment.dx1, segment.dy1,
-                                       segment.x2, segment.y2, segment.dx2, segment.dy2}),
+  EXPECT_EQ((std::vector<std::int16_t>{segment.x1, segment.y1, segment.dx1, segment.dy1, segment.x2,
+                                       segment.y2, segment.dx2, segment.dy2}),
             (std::vector<std::int16_t>{244, 71, -4, 2, 15, 107, 3, 1}));
 }
 
@@ -85,7 +85,8 @@ TEST(NumbersTest, StoresRoundToNearestWithTiesToEven) {
     double value;
     std::int16_t stored;
   };
-  const Case cases[] = {{2.5, 2}, {3.5, 4}, {167.67, 168}, {-2.5, -2}, {1.33, 1}, {10667.67, 10668}};
+  const Case cases[] = {{2.5, 2},   {3.5, 4},  {167.67, 168},
+                        {-2.5, -2}, {1.33, 1}, {10667.67, 10668}};
   for (const Case& c : cases) EXPECT_EQ(StoreInt16(c.value), c.stored) << c.value;
   EXPECT_EQ(Floor(-0.5), -1.0);
   EXPECT_EQ(Floor(244.52), 244.0);

@@ -44,8 +44,8 @@ class ScreenTest : public testing::RunTimeTest {
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
   };
   Snapshot Take() {
-    return {screen().mode, screen().colourFlag, screen().textAttribute, screen().fillAttribute,
-            memory().background, memory().mode};
+    return {screen().mode,          screen().colourFlag, screen().textAttribute,
+            screen().fillAttribute, memory().background, memory().mode};
   }
 };
 

@@ -23,7 +23,9 @@ struct SetCase {
   int height;
 };
 
-void PrintTo(const SetCase& set, std::ostream* out) { *out << set.name; }
+void PrintTo(const SetCase& set, std::ostream* out) {
+  *out << set.name;
+}
 
 const SetCase kSets[] = {
     {"Glyphs8x8", Glyphs8x8, 8},
