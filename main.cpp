@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "platform/memory/MemoryDisplay.h"
 #include "platform/picture/Picture.h"
 #include "platform/screenshot/Png.h"
+#include "platform/terminal/TerminalDisplay.h"
+#include "platform/window/WindowDisplay.h"
 #include "runtime/errors/Errors.h"
 
 namespace {
@@ -26,6 +30,36 @@ int UsageError(const std::string& message) {
   return kUsageStatus;
 }
 
+// The window, or nothing with the reason in error.
+std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
+                                                        std::string& error) {
+  try {
+    return std::make_unique<orbivane::platform::WindowDisplay>(
+        orbivane::platform::WindowOptions{options.fullScreen});
+  } catch (const std::runtime_error& problem) {
+    error = problem.what();
+    return nullptr;
+  }
+}
+
+// The controlling terminal, or nothing with the reason in error.
+std::unique_ptr<orbivane::platform::Display> OpenTerminal(std::string& error) {
+  try {
+    return std::make_unique<orbivane::platform::terminal::TerminalDisplay>();
+  } catch (const std::runtime_error& problem) {
+    error = problem.what();
+    return nullptr;
+  }
+}
+
+bool GraphicalDisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
                                                          std::string& error) {
   using orbivane::platform::DisplayReport;
@@ -38,10 +72,19 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
       }
       return std::make_unique<MemoryDisplay>();
     case DisplayChoice::Window:
+      return OpenWindow(options, error);
     case DisplayChoice::Terminal:
-      error = "this build has no such display yet";
-      return nullptr;
+      return OpenTerminal(error);
     case DisplayChoice::Automatic:
+      if (GraphicalDisplayNamed()) {
+        std::string noWindow;
+        if (auto window = OpenWindow(options, noWindow)) return window;
+      }
+      {
+        std::string noTerminal;
+        if (auto terminal = OpenTerminal(noTerminal)) return terminal;
+      }
+      break;
     case DisplayChoice::None:
       break;
   }
@@ -77,7 +120,10 @@ int main(int argc, char** argv) {
 
   std::string error;
   std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
-  if (!display) return UsageError(error);
+  if (!display) {
+    std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+    return kUsageStatus;
+  }
 
   orbivane::RunHooks hooks;
   if (options.screenshot) {

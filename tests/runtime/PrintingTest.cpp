@@ -145,11 +145,13 @@ TEST_F(PrintingTest, TextTakesTheTextAttribute) {
 }
 
 TEST_F(PrintingTest, MoveTextCursorRefusesPositionsOffTheGrid) {
-  const std::pair<std::int16_t, std::int16_t> refused[] = {{0, 5},  {5, 0},   {26, 1},
-                                                           {1, 81}, {1, 256}, {-1, 1}};
+  struct Position {
+    std::int16_t row, column;
+  };
+  const Position refused[] = {{0, 5}, {5, 0}, {26, 1}, {1, 81}, {1, 256}, {-1, 1}};
   MoveTextCursor(7, 7);
-  for (auto [row, column] : refused) {
-    EXPECT_EQ(ErrorFrom([=] { MoveTextCursor(row, column); }), 5) << row << "," << column;
+  for (Position p : refused) {
+    EXPECT_EQ(ErrorFrom([p] { MoveTextCursor(p.row, p.column); }), 5) << p.row << "," << p.column;
     EXPECT_EQ(run().cursor.row, 7);
     EXPECT_EQ(run().cursor.column, 7);
   }

@@ -1,0 +1,150 @@
+// The window's cost of presenting one frame. Needs a graphical display;
+// bench/window-measure.sh runs it under Xvfb on a 1440×1080 screen, where
+// the window opens at 960×720.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/DisplayMemory.h"
+#include "platform/window/WindowDisplay.h"
+#include "runtime/screen/Line.h"
+
+namespace orbivane::platform {
+namespace {
+
+DisplayMemory GraphicsMemory() {
+  DisplayMemory memory;
+  memory.mode = {ibm::kGraphics640x350, 80, 25, 640, 350};
+  memory.plane.resize(640, 350);
+  memory.background = 1;
+  return memory;
+}
+
+void Scatter(DisplayMemory& memory, unsigned seed) {
+  std::mt19937 random(seed);
+  for (auto& pixel : memory.plane.bytes()) pixel = static_cast<std::uint8_t>(random() % 16);
+}
+
+// End points that bounce off the edges, and a trail of 150 segments whose
+// oldest is erased as each new one is drawn, as the show moves.
+class Trail {
+ public:
+  void step(IndexedPlane& plane) {
+    for (Point* point : {&a_, &b_}) {
+      point->x += point->dx;
+      point->y += point->dy;
+      if (point->x < 0 || point->x > 639) point->dx = -point->dx, point->x += 2 * point->dx;
+      if (point->y < 0 || point->y > 349) point->dy = -point->dy, point->y += 2 * point->dy;
+    }
+    Segment segment{a_.x, a_.y, b_.x, b_.y};
+    if (trail_.size() == 150) {
+      StepLine(plane, trail_.front(), 0);
+      trail_.pop_front();
+    }
+    StepLine(plane, segment, colour_);
+    colour_ = static_cast<std::uint8_t>(colour_ % 15 + 1);
+    trail_.push_back(segment);
+  }
+
+ private:
+  struct Point {
+    int x, y, dx, dy;
+  };
+  Point a_{100, 50, 7, 5};
+  Point b_{500, 300, -4, 6};
+  std::deque<Segment> trail_;
+  std::uint8_t colour_ = 1;
+};
+
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Presents are paced one display refresh apart, as the run time paces them:
+// back to back, each one's writes would meet the window system still reading
+// the last, which no real run does. The time reported is the wall time of
+// present(); "cpu_us" is the processor time it took.
+void Present(benchmark::State& state, DisplayMemory memory,
+             const std::function<void(DisplayMemory&)>& change) {
+  WindowDisplay display({});
+  display.takeOver(memory);
+  KeyQueue keys;
+  display.pump(keys);
+  display.present();
+  std::chrono::nanoseconds cpu{0};
+  auto next = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    next += display.presentInterval();
+    std::this_thread::sleep_until(next);
+    change(memory);
+    ++memory.generation;
+    auto startCpu = ThreadCpuTime();
+    auto start = std::chrono::steady_clock::now();
+    display.present();
+    auto end = std::chrono::steady_clock::now();
+    cpu += ThreadCpuTime() - startCpu;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    display.pump(keys);
+  }
+  state.counters["cpu_us"] =
+      benchmark::Counter(std::chrono::duration<double, std::micro>(cpu).count() /
+                         static_cast<double>(state.iterations()));
+  state.SetLabel(display.rendererName());
+  display.giveBack();
+}
+
+// Every pixel changes: the worst case, as after a change of palette.
+void BM_PresentWholeGraphicsFrame(benchmark::State& state) {
+  DisplayMemory frames[2] = {GraphicsMemory(), GraphicsMemory()};
+  Scatter(frames[0], 1);
+  Scatter(frames[1], 2);
+  int next = 0;
+  Present(state, frames[0], [&frames, &next](DisplayMemory& memory) {
+    next = 1 - next;
+    memory.plane = frames[next].plane;
+  });
+}
+BENCHMARK(BM_PresentWholeGraphicsFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(300);
+
+// The show at its start speed: about 260 segments a second, so four or five
+// new segments (and as many erased) between two presents.
+void BM_PresentShowFrame(benchmark::State& state) {
+  Trail trail;
+  DisplayMemory memory = GraphicsMemory();
+  for (int i = 0; i < 300; ++i) trail.step(memory.plane);
+  Present(state, memory, [&trail](DisplayMemory& shown) {
+    for (int i = 0; i < 4; ++i) trail.step(shown.plane);
+  });
+}
+BENCHMARK(BM_PresentShowFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(600);
+
+// Every cell changes colour: the title screen's first present.
+void BM_PresentWholeTextFrame(benchmark::State& state) {
+  DisplayMemory memory;
+  for (std::size_t i = 0; i < memory.cells.size(); ++i) {
+    memory.cells[i] = {static_cast<std::uint8_t>('A' + i % 26), 0x1E};
+  }
+  Present(state, memory, [](DisplayMemory& shown) {
+    for (TextCell& cell : shown.cells) cell.attribute ^= 0x10;
+  });
+}
+BENCHMARK(BM_PresentWholeTextFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(120);
+
+}  // namespace
+}  // namespace orbivane::platform

@@ -1,0 +1,34 @@
+#include "platform/terminal/Capabilities.h"
+
+namespace orbivane::platform::terminal {
+
+TerminalCapabilities CapabilitiesOf(const TerminalFacts& facts) {
+  TerminalCapabilities capabilities;
+  if (facts.term.empty() || facts.term == "dumb") {
+    capabilities.linesOnly = true;
+    capabilities.depth = ColourDepth::Monochrome;
+    return capabilities;
+  }
+  // An entry that does not know the terminal says nothing against colour.
+  if (facts.terminfoColours >= 0 && facts.terminfoColours < 8) {
+    capabilities.depth = ColourDepth::Monochrome;
+  } else if (facts.colourTerm == "truecolor" || facts.colourTerm == "24bit") {
+    capabilities.depth = ColourDepth::TrueColour;
+  }
+  if (facts.graphicsChoice == "sextants") {
+    capabilities.graphics = GraphicsKind::Sextants;
+  } else if (facts.graphicsChoice == "quadrants") {
+    capabilities.graphics = GraphicsKind::Quadrants;
+  } else if (facts.graphicsChoice == "sixels") {
+    capabilities.graphics = GraphicsKind::Sixels;
+  } else if (facts.graphicsChoice == "kitty") {
+    capabilities.graphics = GraphicsKind::Kitty;
+  } else if (facts.kittyKnown) {
+    capabilities.graphics = GraphicsKind::Kitty;
+  } else if (facts.sixelsKnown) {
+    capabilities.graphics = GraphicsKind::Sixels;
+  }
+  return capabilities;
+}
+
+}  // namespace orbivane::platform::terminal

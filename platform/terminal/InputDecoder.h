@@ -1,0 +1,104 @@
+#pragma once
+
+// The keys in what a terminal sends: ordinary bytes, UTF-8 characters and
+// the escape sequences of xterm-compatible terminals, as the key strokes of
+// a PC keyboard. The decoder never waits by itself: an unfinished sequence
+// has a deadline, and expire() ends it once that has passed.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Keyboard.h"
+
+namespace orbivane::platform::terminal {
+
+using DecoderClock = std::chrono::steady_clock;
+
+// How long an Esc waits for the rest of a sequence before it is the Esc key.
+inline constexpr auto kEscapeWait = std::chrono::milliseconds(25);
+
+// The keys that escape sequences name.
+enum class NamedKey {
+  None,
+  Up,
+  Down,
+  Right,
+  Left,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  BackTab,
+};
+
+// Held with a key, as the modifier parameter of a sequence gives them.
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;
+  bool control = false;
+};
+
+// The key of a CSI sequence's final byte (ESC [ 1 ; 5 A), of the number of
+// a sequence ending in '~' (ESC [ 5 ~), of an SS3 sequence's final byte
+// (ESC O P), of the Linux console's ESC [ [ A; None when it names no key.
+NamedKey KeyOfCsiFinal(char final);
+NamedKey KeyOfTildeNumber(int number);
+NamedKey KeyOfSs3Final(char final);
+NamedKey KeyOfLinuxFunction(char final);
+// The modifier parameter: 1 + shift 1 + alt 2 + control 4.
+Modifiers ModifiersOfParameter(int parameter);
+// The PC scan code of a key with its modifiers, 0 for none.
+std::uint8_t ScanCodeOf(NamedKey key, Modifiers modifiers);
+// The scan code Alt gives with a letter, digit, '-' or '='; 0 for none.
+std::uint8_t AltScanCodeOf(char character);
+
+// The key of a whole escape sequence, given without its ESC ("[1;5A").
+std::optional<KeyStroke> KeyOfSequence(std::string_view sequence);
+
+class InputDecoder {
+ public:
+  // Bytes as read from the terminal at now.
+  void feed(std::span<const std::uint8_t> bytes, DecoderClock::time_point now, KeyQueue& keys);
+  // Ends an unfinished sequence whose deadline has passed: a lone Esc is
+  // the Esc key, anything else is dropped.
+  void expire(DecoderClock::time_point now, KeyQueue& keys);
+  // When the unfinished sequence ends, if there is one.
+  std::optional<DecoderClock::time_point> deadline() const;
+
+ private:
+  enum class State { Ground, Escape, Sequence, Utf8 };
+  void ground(std::uint8_t byte, KeyQueue& keys);
+  void escape(std::uint8_t byte, KeyQueue& keys);
+  void sequence(std::uint8_t byte, KeyQueue& keys);
+  void utf8(std::uint8_t byte, KeyQueue& keys);
+  void finishSequence(KeyQueue& keys);
+  void reset();
+
+  State state_ = State::Ground;
+  std::string pending_;    // the sequence so far, without its ESC
+  bool overlong_ = false;  // longer than any key's: dropped at its end
+  char32_t utf8Value_ = 0;
+  int utf8Left_ = 0;
+  char32_t utf8Least_ = 0;
+  DecoderClock::time_point lastByte_{};
+};
+
+}  // namespace orbivane::platform::terminal

@@ -1,0 +1,82 @@
+#pragma once
+
+// The controlling terminal as the screen: the text mode's cells are the
+// terminal's cells, a graphics mode's pixels are drawn with block symbols
+// or an image protocol, and the keys typed on the terminal are the
+// keyboard. The terminal is opened as /dev/tty, so standard input and
+// output may be redirected elsewhere.
+
+#include <memory>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/terminal/Capabilities.h"
+#include "platform/terminal/CellGrid.h"
+#include "platform/terminal/InputDecoder.h"
+#include "platform/terminal/Symbols.h"
+#include "platform/terminal/TerminalOutput.h"
+
+namespace orbivane::platform::terminal {
+
+class ImageEncoder;
+
+class TerminalDisplay final : public Display {
+ public:
+  // Throws std::runtime_error when the process has no controlling terminal.
+  TerminalDisplay();
+  ~TerminalDisplay() override;
+
+  DisplayReport report() const override;
+  void takeOver(const DisplayMemory& memory) override;
+  void present() override;
+  std::chrono::microseconds presentInterval() const override;
+  HostEvents pump(KeyQueue& keys) override;
+  void waitForEvents(MonotonicClock::time_point deadline) override;
+  void giveBack() override;
+
+ private:
+  struct Size {
+    int rows = 24;
+    int columns = 80;
+    int cellWidth = 0;  // pixels, 0 when the terminal does not say
+    int cellHeight = 0;
+  };
+  static Size QuerySize(int descriptor);
+
+  void presentCells();
+  void presentImage();
+  void presentLines(MonotonicClock::time_point now);
+  void printLinesIfSettled(MonotonicClock::time_point now);
+  // Starts again from a blank screen: after a resize or a change between
+  // cells and an image.
+  void redrawAll();
+  // The memory's text screen on the user's screen, from the current line.
+  void printTextScreen(TerminalOutput& output) const;
+  void write(const std::string& bytes);
+  void restore();
+
+  int descriptor_ = -1;
+  TerminalCapabilities capabilities_;
+  Size size_;
+  const DisplayMemory* memory_ = nullptr;
+  bool taken_ = false;
+  bool restored_ = false;
+  struct SavedState;
+  std::unique_ptr<SavedState> saved_;
+
+  TerminalOutput output_;
+  CellGrid shown_;
+  CellGrid next_;
+  SymbolMapper symbols_;
+  std::unique_ptr<ImageEncoder> images_;
+  bool imageShown_ = false;
+  InputDecoder decoder_;
+
+  // A terminal that takes plain lines only gets the text screen once it
+  // has stood still for a moment.
+  std::vector<TextCell> printedCells_;
+  bool linesPending_ = false;
+  MonotonicClock::time_point lastChange_{};
+};
+
+}  // namespace orbivane::platform::terminal

@@ -1,0 +1,78 @@
+#pragma once
+
+// How the window's host keys become the old keyboard's key strokes. Pure
+// functions of the key and its modifiers, so they can be tested as tables;
+// the window keeps the little state that joins a key press to the text it
+// produces.
+
+#include <SDL_keycode.h>
+#include <SDL_scancode.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Keyboard.h"
+
+namespace orbivane::platform::window {
+
+// The scan code the old keyboard buffer holds for a key pressed alone: the
+// make code of the key's position on a 101/102-key keyboard, F11 and F12 as
+// 133 and 134, the grey keys as their numeric-pad twins. 0 for a key the old
+// keyboard did not have.
+std::uint8_t PcScanCode(SDL_Scancode scancode);
+
+enum class KeyRoute {
+  // The press alone makes the stroke; text input that the host sends for the
+  // same press is dropped.
+  Stroke,
+  // The character follows as text input, so that it follows the user's layout.
+  Text,
+  // The old keyboard gives nothing; text input for the same press is dropped.
+  Swallow,
+};
+
+struct KeyPress {
+  KeyRoute route = KeyRoute::Text;
+  KeyStroke stroke;  // Stroke: what to deliver; Text: the scan code to give the character
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+// modifiers is an SDL_Keymod mask. Right Alt counts as AltGr, which makes
+// text, and not as Alt.
+KeyPress TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modifiers);
+
+// Key combinations the window keeps for itself; they never reach the program.
+enum class HostCommand {
+  None,
+  ToggleFullScreen,  // Alt+Enter
+  SaveScreenshot,    // Ctrl+Alt+S
+};
+
+HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers);
+
+// Joins each key press to the text input that the host sends for it, so
+// that one press gives one stroke: a press that makes its stroke alone drops
+// its text, a press that leaves its character to the text lends it its scan
+// code. Hosts send a press's text right after the press.
+class KeyJoiner {
+ public:
+  // Pushes the stroke that the press makes alone, if any.
+  void press(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modifiers, KeyQueue& keys);
+  // The window kept the press for itself: its text is dropped too.
+  void pressKeptByHost() { after_ = After::Drop; }
+  void text(std::string_view utf8, KeyQueue& keys);
+  // Any other host event: a text that follows belongs to no press.
+  void other() { after_ = After::Unrelated; }
+
+ private:
+  enum class After { Unrelated, Take, Drop };
+  After after_ = After::Unrelated;
+  std::uint8_t scan_ = 0;
+};
+
+// The code page 437 codes of UTF-8 text, in order; characters the set does
+// not have and malformed bytes are left out.
+std::vector<std::uint8_t> TextToCp437(std::string_view utf8);
+
+}  // namespace orbivane::platform::window

@@ -1,0 +1,47 @@
+#pragma once
+
+// The display in a desktop window: an EGA-class colour adapter with an
+// enhanced colour monitor, its picture kept at the monitor's 4:3 shape and
+// letterboxed in a resizable window. The window opens when the run time
+// takes the display over and closes when it is given back.
+//
+// Keys kept by the window, never passed to the program:
+//   Alt+Enter   full screen on and off
+//   Ctrl+Alt+S  save the screen as orbivane-N.png in the current folder,
+//               at the screen's own resolution, never replacing a file
+
+#include <memory>
+
+#include "platform/Display.h"
+
+namespace orbivane::platform {
+
+struct WindowOptions {
+  bool fullScreen = false;
+};
+
+class WindowDisplay final : public Display {
+ public:
+  // Throws std::runtime_error when no window can be opened (no graphical
+  // display is reachable).
+  explicit WindowDisplay(WindowOptions options);
+  ~WindowDisplay() override;
+
+  DisplayReport report() const override;
+  void takeOver(const DisplayMemory& memory) override;
+  void present() override;
+  std::chrono::microseconds presentInterval() const override;
+  HostEvents pump(KeyQueue& keys) override;
+  void waitForEvents(MonotonicClock::time_point deadline) override;
+  void giveBack() override;
+
+  // How the window draws: the name of the SDL renderer chosen at takeOver(),
+  // empty before.
+  const char* rendererName() const;
+
+ private:
+  struct Host;
+  std::unique_ptr<Host> host_;
+};
+
+}  // namespace orbivane::platform

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The terminal display in a real terminal: the program runs in a tmux pane
+# whose terminal is its controlling terminal, standard input and output
+# alike; keys are typed with send-keys, the screen read with capture-pane.
+# Usage: run.sh <orbivane binary>
+set -u
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+
+work=$(mktemp -d)
+socket="orbivane-terminal-test-$$"
+tm() { TERM=xterm tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# cells <session> <row> <column> <length>: the text there and its colours.
+cells() {
+  tm capture-pane -t "$1" -p -e ${history:+-S -100} >"$work/capture"
+  perl "$here/cells.pl" "$2" "$3" "$4" <"$work/capture"
+}
+row_text() { cells "$1" "$2" 1 200 | sed 's/|.*//; s/ *$//'; }
+
+# eventually <description> <command...>: the command succeeds within 10 s.
+eventually() {
+  local description=$1
+  shift
+  for _ in $(seq 100); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  fail "$description"
+  return 1
+}
+cells_are() { [ "$(cells "$1" "$2" "$3" "$4")" = "$5" ]; }
+cells_differ() { [ "$(cells "$1" "$2" "$3" "$4")" != "$5" ]; }
+has_status() { [ -s "$work/$1.status" ]; }
+has_pid() { [ -s "$work/$1.pid" ]; }
+
+# start <session> <environment...>: the program in a fresh pane, its
+# terminal settings noted before and after, its status kept, a shell's
+# line written after it.
+start() {
+  local name=$1
+  shift
+  tm new-session -d -s "$name" -x 80 -y 25 \
+    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
+  eventually "$name: the program starts" has_pid "$name"
+}
+
+# finished <session> <status>: the program ended with the status and left
+# the terminal as it was.
+finished() {
+  local name=$1 status=$2
+  eventually "$name: the program ends" has_status "$name" || return
+  [ "$(cat "$work/$name.status")" = "$status" ] ||
+    fail "$name: status $(cat "$work/$name.status"), not $status"
+  cmp -s "$work/$name.before" "$work/$name.after" ||
+    fail "$name: stty settings differ: $(cat "$work/$name.before") / $(cat "$work/$name.after")"
+  [ "$(tm display-message -p -t "$name" '#{alternate_on}')" = 0 ] ||
+    fail "$name: the alternate screen is still on"
+  [ "$(tm display-message -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$name: the cursor is hidden"
+}
+
+title='Zephyrcordage Continuous Display.'
+rule=$(printf '─%.0s' $(seq 35))
+message='ORBIVANE requires at least an EGA display monitor.'
+
+# The title screen, the show, the background key, Esc.
+start colour TERM=screen
+eventually "title text at row 7, column 25, yellow on blue" \
+  cells_are colour 7 25 33 "$title|93/44"
+cells_are colour 6 24 35 "$rule|93/44" || fail "rule at row 6: $(cells colour 6 24 35)"
+while read -r row text; do
+  cells_are colour "$row" 25 "${#text}" "$text|93/44" ||
+    fail "row $row: $(cells colour "$row" 25 "${#text}")"
+done <<'ROWS'
+10 Press B to change backround.
+12 Press F to change line color.
+14 Press M to MIX line colors.
+16 Press minus key for SLOWER.
+18 Press plus key for FASTER.
+20 Now press a key to begin...
+ROWS
+# Ctrl+C is a key like any other: it starts the show and ends nothing.
+tm send-keys -t colour C-c
+eventually "a key starts the show" cells_differ colour 7 25 33 "$title|93/44"
+sleep 1
+has_status colour && fail "colour: Ctrl+C ended the program"
+# The picture has 67 × 25 cells; blank ones show the background colour,
+# and only a cell that lines cover whole shows a line colour behind.
+blue_cells() {
+  tm capture-pane -t colour -p -e >"$work/capture"
+  perl "$here/cells.pl" background 44 <"$work/capture"
+}
+black_background() { [ "$(blue_cells)" -lt 200 ]; }
+blue_background() { [ "$(blue_cells)" -gt 1000 ]; }
+eventually "the show's background is black before B" black_background
+tm send-keys -t colour b
+eventually "B makes the background blue" blue_background
+tm send-keys -t colour Escape
+finished colour 0
+[ "$(row_text colour 1)" = shell-ok ] ||
+  fail "the screen after a run that ended in graphics: row 1 is '$(row_text colour 1)'"
+
+# SIGTERM while the title stands: the end sequence runs, and the last text
+# screen stays readable on the user's screen.
+start term TERM=screen
+eventually "term: title" cells_are term 7 25 33 "$title|93/44"
+kill -TERM "$(cat "$work/term.pid")"
+finished term 143
+# The whole screen is blue, so all its 25 rows are printed and the lines
+# after them scroll it: the title is found with the pane's history.
+history=1
+line=$(tm capture-pane -t term -p -S -100 | grep -n "$title" | cut -d: -f1)
+if [ -z "$line" ]; then
+  fail "no title after SIGTERM"
+else
+  cells_are term "$line" 25 33 "$title|93/44" || fail "title after SIGTERM: $(cells term "$line" 25 33)"
+  cells_are term $((line - 1)) 24 35 "$rule|93/44" || fail "rule after SIGTERM"
+fi
+unset history
+
+# A terminal without colour: the monochrome display, whose message stands
+# on the screen after the end.
+start mono TERM=vt100
+eventually "mono: title" cells_are mono 7 25 33 "$title|default/default"
+tm send-keys -t mono x
+finished mono 0
+[ "$(cells mono 3 3 ${#message} | sed 's/|.*//')" = "$message" ] ||
+  fail "mono: row 3 is '$(row_text mono 3)'"
+
+# TERM=dumb: plain lines, not one escape sequence.
+tm new-session -d -s dumb -x 80 -y 25 "exec sleep 600"
+tm pipe-pane -t dumb -o "cat >$work/dumb.raw"
+tm respawn-pane -k -t dumb \
+  "stty -g >$work/dumb.before; sleep 0.3; env -u COLORTERM TERM=dumb $binary --display=terminal; echo \$? >$work/dumb.status; stty -g >$work/dumb.after; exec sleep 600"
+dumb_title() { grep -q "^ \{24\}$title\$" <(tm capture-pane -t dumb -p); }
+eventually "dumb: title" dumb_title
+tm send-keys -t dumb x
+finished dumb 0
+tm capture-pane -t dumb -p >"$work/dumb.text"
+line=$(grep -n "^  $message\$" "$work/dumb.text" | cut -d: -f1)
+if [ -z "$line" ] || [ "$line" -lt 3 ]; then
+  fail "dumb: no message at column 3: $(cat "$work/dumb.text")"
+else
+  [ -z "$(sed -n "$((line - 2)),$((line - 1))p" "$work/dumb.text" | tr -d ' ')" ] ||
+    fail "dumb: the message is not on the third row of its screen"
+fi
+grep -q "$message" "$work/dumb.raw" || fail "dumb: the pane's output was not recorded"
+if grep -q $'\e' "$work/dumb.raw"; then fail "dumb: an escape sequence was written"; fi
+
+[ "$failures" -eq 0 ] && echo "terminal display: all checks passed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The window surface driven as a person would: orbivane runs in a window on
+# its own Xvfb server, keys are typed with xdotool, and what the window shows
+# is read back with ImageMagick. A server that cannot be started fails the
+# test: nothing here is skipped.
+#
+# usage: run.sh ORBIVANE CLOSE-WINDOW   (KEEP=1 keeps the screenshots and logs)
+set -u
+
+orbivane=$(realpath "$1")
+close_window=$(realpath "$2")
+work=$(mktemp -d)
+passed=0
+failed=0
+server=
+program=
+
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    echo "ok - $name"
+    passed=$((passed + 1))
+  else
+    echo "not ok - $name"
+    failed=$((failed + 1))
+  fi
+}
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "cannot start Xvfb:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+# For a sanitizer build of the program.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# The program needs a terminal on standard input for the window's keys to
+# be read, and on standard output for its texts to be shown.
+start_program() {
+  (cd "$work" && exec script -qfec "$orbivane --display=window" /dev/null >"$work/program.log" 2>&1) &
+  program=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
+  [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window"
+}
+
+# The exit status of the program, or 124 when it has not ended within 10 s.
+wait_for_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program" 2>/dev/null; then
+    kill "$program"
+    wait "$program" 2>/dev/null
+    program=
+    return 124
+  fi
+  local status=0
+  wait "$program" || status=$?
+  program=
+  return "$status"
+}
+
+shot() { import -window "$window" "$work/$1.png"; }
+
+# Percent of the pixels of a screenshot that have colour #RRGGBB.
+share() {
+  convert "$work/$1.png" -format %c histogram:info:- |
+    awk -v colour="$2" '{ n = $1 + 0; total += n; if (index($0, colour)) hit += n }
+                        END { printf "%d", total ? 100 * hit / total : 0 }'
+}
+
+# The colour most pixels of a screenshot have.
+top_colour() {
+  convert "$work/$1.png" -format %c histogram:info:- | sort -rn | head -1 |
+    grep -o '#[0-9A-F]\{6\}'
+}
+
+at_least() { [ "$1" -ge "$2" ]; }
+below() { [ "$1" -lt "$2" ]; }
+differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" != "0" ]; }
+exits_with() {
+  local status=0
+  wait_for_exit || status=$?
+  [ "$status" -eq "$1" ] || echo "  the program ended with status $status" >&2
+  [ "$status" -eq "$1" ]
+}
+file_exists_soon() {
+  for _ in $(seq 30); do
+    [ -s "$work/$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+png_size_is() { [ "$(identify -format %wx%h "$work/$1")" = "$2" ]; }
+
+# The show has started once the title's blue is gone.
+wait_for_show() {
+  for _ in $(seq 50); do
+    shot show-start
+    [ "$(share show-start '#0000AA')" -lt 50 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# B repaints the whole background at once: a new colour fills most of the
+# window and the old one is gone but for the odd pixel.
+wait_for_new_background() {
+  local before=$1
+  for _ in $(seq 30); do
+    shot after-b
+    if [ "$(top_colour after-b)" != "$before" ]; then
+      at_least "$(share after-b "$(top_colour after-b)")" 50 &&
+        below "$(share after-b "$before")" 5
+      return
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- A run ended with Esc -------------------------------------------------
+start_program
+check "the window opens" test -n "$window"
+if [ -n "$window" ]; then
+  sleep 0.5
+  shot title
+  check "the title screen is blue" at_least "$(share title '#0000AA')" 60
+  check "the title's texts are yellow" at_least "$(share title '#FFFF55')" 1
+
+  xdotool key space
+  check "a key starts the show" wait_for_show
+  sleep 0.5
+  shot show-a
+  sleep 0.5
+  shot show-b
+  background=$(top_colour show-b)
+  check "segments are drawn" at_least "$((100 - $(share show-b "$background")))" 1
+  check "the segments move" differ show-a show-b
+
+  xdotool key b
+  check "B changes the whole background" wait_for_new_background "$background"
+
+  xdotool key ctrl+alt+s
+  check "Ctrl+Alt+S saves the screen" file_exists_soon orbivane-1.png
+  check "the screenshot has the screen's own size" png_size_is orbivane-1.png 640x350
+  xdotool key ctrl+alt+s
+  check "a second screenshot takes the next name" file_exists_soon orbivane-2.png
+
+  xdotool key Escape
+  check "Esc ends the program with status 0" exits_with 0
+fi
+
+# --- A run ended by closing the window -------------------------------------
+start_program
+if [ -n "$window" ]; then
+  xdotool key space
+  wait_for_show
+  "$close_window" "$window"
+  check "closing the window ends the program with status 0" exits_with 0
+else
+  check "the window opens again" false
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
