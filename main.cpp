@@ -43,9 +43,11 @@ std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Opt
 }
 
 // The controlling terminal, or nothing with the reason in error.
-std::unique_ptr<orbivane::platform::Display> OpenTerminal(std::string& error) {
+std::unique_ptr<orbivane::platform::Display> OpenTerminal(const orbivane::cli::Options& options,
+                                                          std::string& error) {
   try {
-    return std::make_unique<orbivane::platform::terminal::TerminalDisplay>();
+    return std::make_unique<orbivane::platform::terminal::TerminalDisplay>(
+        options.terminalGraphics);
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -74,7 +76,7 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
     case DisplayChoice::Window:
       return OpenWindow(options, error);
     case DisplayChoice::Terminal:
-      return OpenTerminal(error);
+      return OpenTerminal(options, error);
     case DisplayChoice::Automatic:
       if (GraphicalDisplayNamed()) {
         std::string noWindow;
@@ -82,7 +84,7 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
       }
       {
         std::string noTerminal;
-        if (auto terminal = OpenTerminal(noTerminal)) return terminal;
+        if (auto terminal = OpenTerminal(options, noTerminal)) return terminal;
       }
       break;
     case DisplayChoice::None:

@@ -40,6 +40,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
         return result;
       }
       options.display = *choice;
+    } else if (TakeValue(argument, "--terminal-graphics", value)) {
+      if (value != "sextants" && value != "quadrants" && value != "sixels" && value != "kitty") {
+        result.error = "unknown terminal graphics '" + std::string(value) + "'";
+        return result;
+      }
+      options.terminalGraphics = std::string(value);
     } else if (TakeValue(argument, "--screenshot", value)) {
       if (value.empty()) {
         result.error = "--screenshot needs a file name";
@@ -56,6 +62,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
+         "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
@@ -63,6 +70,7 @@ std::string_view Usage() {
          "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
          "  --display=none       run as a process without a screen\n"
          "  --full-screen        start the window in full screen\n"
+         "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
          "\n"
          "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n";

@@ -14,6 +14,8 @@ enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
 struct Options {
   DisplayChoice display = DisplayChoice::Automatic;
   bool fullScreen = false;
+  // How the terminal shows pixels; empty: as the terminal database suggests.
+  std::string terminalGraphics;
   std::optional<std::string> screenshot;
   bool help = false;
   bool version = false;

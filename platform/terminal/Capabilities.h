@@ -16,8 +16,8 @@ enum class GraphicsKind { Sextants, Quadrants, Sixels, Kitty };
 struct TerminalFacts {
   std::string_view term;        // TERM
   std::string_view colourTerm;  // COLORTERM
-  // ORBIVANE_TERMINAL_GRAPHICS: sextants, quadrants, sixels or kitty; empty
-  // or anything else chooses by what the terminal database knows.
+  // --terminal-graphics: sextants, quadrants, sixels or kitty; empty
+  // chooses by what the terminal database knows.
   std::string_view graphicsChoice;
   int terminfoColours = -1;  // -1 when terminfo has no entry for TERM
   bool sixelsKnown = false;  // the terminal database knows these protocols

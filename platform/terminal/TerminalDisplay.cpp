@@ -74,7 +74,7 @@ TerminalDisplay::Size TerminalDisplay::QuerySize(int descriptor) {
   return size;
 }
 
-TerminalDisplay::TerminalDisplay() : output_(ColourDepth::Sixteen) {
+TerminalDisplay::TerminalDisplay(std::string_view graphicsChoice) : output_(ColourDepth::Sixteen) {
   descriptor_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (descriptor_ < 0) {
     throw std::runtime_error(std::string("no controlling terminal: ") + std::strerror(errno));
@@ -91,7 +91,7 @@ TerminalDisplay::TerminalDisplay() : output_(ColourDepth::Sixteen) {
   TerminalFacts facts;
   facts.term = term;
   facts.colourTerm = Environment("COLORTERM");
-  facts.graphicsChoice = Environment("ORBIVANE_TERMINAL_GRAPHICS");
+  facts.graphicsChoice = graphicsChoice;
   if (!term.empty() && term != "dumb") {
     facts.terminfoColours = TerminfoColours(term.c_str(), descriptor_);
     KnownProtocols known = DetectImageProtocols();

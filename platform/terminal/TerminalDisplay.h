@@ -7,6 +7,7 @@
 // output may be redirected elsewhere.
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/Display.h"
@@ -23,7 +24,9 @@ class ImageEncoder;
 class TerminalDisplay final : public Display {
  public:
   // Throws std::runtime_error when the process has no controlling terminal.
-  TerminalDisplay();
+  // graphicsChoice: sextants, quadrants, sixels or kitty; empty chooses by
+  // what the terminal database knows of the terminal.
+  explicit TerminalDisplay(std::string_view graphicsChoice = {});
   ~TerminalDisplay() override;
 
   DisplayReport report() const override;

@@ -26,6 +26,12 @@ TEST(OptionsTest, AcceptedArguments) {
   }
 }
 
+TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
+  Options options = ParseOptions({"--full-screen", "--terminal-graphics=sixels"}).options;
+  EXPECT_TRUE(options.fullScreen);
+  EXPECT_EQ(options.terminalGraphics, "sixels");
+}
+
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -36,6 +42,7 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--display"}, "unknown option '--display'"},
       {{"--screenshot="}, "--screenshot needs a file name"},
       {{"-x"}, "unknown option '-x'"},
+      {{"--terminal-graphics=ascii"}, "unknown terminal graphics 'ascii'"},
       {{"file.bas"}, "unknown option 'file.bas'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);

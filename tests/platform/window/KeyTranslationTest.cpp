@@ -212,7 +212,7 @@ TEST(TextToCp437Test, DecodesAndMapsEachCharacter) {
 
 // One host event of a key press's sequence.
 struct HostEvent {
-  enum Kind { Press, Text, KeptByHost, Other } kind;
+  enum Kind { KeyDown, TextInput, KeptByHost, Other } kind;
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
   SDL_Keycode key = SDLK_UNKNOWN;
   std::uint16_t modifiers = KMOD_NONE;
@@ -220,10 +220,10 @@ struct HostEvent {
 };
 
 HostEvent PressOf(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE) {
-  return {HostEvent::Press, scancode, key, modifiers, {}};
+  return {HostEvent::KeyDown, scancode, key, modifiers, {}};
 }
 HostEvent TextOf(std::string_view text) {
-  return {HostEvent::Text, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NONE, text};
+  return {HostEvent::TextInput, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NONE, text};
 }
 const HostEvent kKeptByHost{
     HostEvent::KeptByHost, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NONE, {}};
@@ -279,10 +279,10 @@ TEST_P(KeyJoinerTest, GivesOneStrokeAPress) {
   KeyQueue keys;
   for (const HostEvent& event : GetParam().events) {
     switch (event.kind) {
-      case HostEvent::Press:
+      case HostEvent::KeyDown:
         joiner.press(event.scancode, event.key, event.modifiers, keys);
         break;
-      case HostEvent::Text:
+      case HostEvent::TextInput:
         joiner.text(event.text, keys);
         break;
       case HostEvent::KeptByHost:
