@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 namespace orbivane::platform {
 namespace {
@@ -73,6 +74,17 @@ ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std
   if (got < 0 && errno == EINTR) return ReadResult::Interrupted;
   if (got < 0 && errno == EAGAIN) return ReadResult::TimedOut;
   return ReadResult::EndOfInput;
+}
+
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+  // steady_clock is CLOCK_MONOTONIC on Linux.
+  auto sinceEpoch = deadline.time_since_epoch();
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+  timespec until{};
+  until.tv_sec = static_cast<time_t>(seconds.count());
+  until.tv_nsec = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 
 void WriteStandardOutput(std::string_view bytes) {

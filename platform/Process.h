@@ -31,6 +31,9 @@ enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted };
 // Read one byte of standard input, waiting at most until deadline.
 ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte);
 
+// Sleep until deadline on the monotonic clock; a signal ends the sleep early.
+void SleepUntil(std::chrono::steady_clock::time_point deadline);
+
 // Write bytes to standard output unchanged; a write that fails is lost.
 void WriteStandardOutput(std::string_view bytes);
 

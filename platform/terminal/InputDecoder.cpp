@@ -103,23 +103,10 @@ NamedKey KeyOfTildeNumber(int number) {
 }
 // clang-format on
 
-// clang-format off
+// The finals of SS3 are those of CSI but for back-tab.
 NamedKey KeyOfSs3Final(char final) {
-  switch (final) {
-    case 'A': return NamedKey::Up;
-    case 'B': return NamedKey::Down;
-    case 'C': return NamedKey::Right;
-    case 'D': return NamedKey::Left;
-    case 'H': return NamedKey::Home;
-    case 'F': return NamedKey::End;
-    case 'P': return NamedKey::F1;
-    case 'Q': return NamedKey::F2;
-    case 'R': return NamedKey::F3;
-    case 'S': return NamedKey::F4;
-    default: return NamedKey::None;
-  }
+  return final == 'Z' ? NamedKey::None : KeyOfCsiFinal(final);
 }
-// clang-format on
 
 // clang-format off
 NamedKey KeyOfLinuxFunction(char final) {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Process.h"
 #include "platform/picture/Picture.h"
 #include "platform/screenshot/Png.h"
 #include "platform/window/HostConnection.h"
@@ -184,17 +185,6 @@ SDL_Renderer* CreateGpuRenderer(SDL_Window* window) {
 bool Readable(int connection) {
   pollfd watch{connection, POLLIN, 0};
   return poll(&watch, 1, 0) > 0;
-}
-
-void SleepUntil(MonotonicClock::time_point until) {
-  // steady_clock is CLOCK_MONOTONIC on Linux.
-  auto sinceEpoch = until.time_since_epoch();
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
-  timespec when{};
-  when.tv_sec = static_cast<time_t>(seconds.count());
-  when.tv_nsec = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr);
 }
 
 // The first orbivane-N.png that does not exist yet, created empty so no
