@@ -87,11 +87,14 @@ cmp -s "$work/none.out" <(printf '\r\nDevice unavailable in line 1252 of module 
   fail "none: report was '$(cat -v "$work/none.out")'"
 
 # The same with a terminal for standard input and output: the report is
-# followed by the exit prompt, which waits for a key typed after it.
-(sleep 1.5; printf k) | script -qfec "$program --display=none" /dev/null >"$work/prompt.out" 2>&1
+# followed by the exit prompt, which discards keys typed ahead and waits for
+# one typed after it; a key every half second until the program has ended.
+(for _ in $(seq 40); do sleep 0.5; printf q || exit 0; done) |
+  script -qfec "$program --display=none" /dev/null >"$work/prompt.out" 2>&1
 status=$?
 expect_status prompt 255
-tr -d '\r' <"$work/prompt.out" | tail -n 2 | cmp -s - <(printf '\nHit any key to return to system\n') ||
+# The terminal echoes the keys typed before the prompt; no q is in the texts.
+tr -d '\rq' <"$work/prompt.out" | tail -n 2 | cmp -s - <(printf '\nHit any key to return to system\n') ||
   fail "prompt: output was '$(cat -v "$work/prompt.out")'"
 
 # Ctrl+C and Ctrl+Break (SIGINT, SIGQUIT) do nothing. SIGTERM while the
