@@ -12,7 +12,6 @@
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
 #include "platform/memory/MemoryDisplay.h"
-#include "platform/picture/Picture.h"
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
@@ -95,10 +94,8 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   return std::make_unique<MemoryDisplay>(detached);
 }
 
-void WriteScreenshot(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
-  orbivane::platform::Picture picture;
-  orbivane::platform::RenderPicture(memory, orbivane::platform::BlinkPhase::Shown, picture);
-  std::string problem = orbivane::platform::WritePng(path, picture);
+void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
+  std::string problem = orbivane::platform::WriteScreenshot(path, memory);
   if (!problem.empty()) {
     std::fprintf(stderr, "orbivane: cannot write %s: %s\n", path.c_str(), problem.c_str());
   }
@@ -130,7 +127,7 @@ int main(int argc, char** argv) {
   orbivane::RunHooks hooks;
   if (options.screenshot) {
     hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
-      WriteScreenshot(path, memory);
+      SaveLastScreen(path, memory);
     };
   }
   std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);

@@ -28,6 +28,12 @@ class GlyphSet {
   std::span<const std::uint8_t> rows_;
 };
 
+// One glyph row as eight pixels: ink where the row has a dot, paper elsewhere.
+inline void SpreadGlyphRow(std::uint8_t bits, std::uint8_t ink, std::uint8_t paper,
+                           std::span<std::uint8_t> pixels) {
+  for (std::size_t x = 0; x < 8; ++x) pixels[x] = (bits & (0x80u >> x)) ? ink : paper;
+}
+
 const GlyphSet& Glyphs8x8();
 const GlyphSet& Glyphs8x14();
 const GlyphSet& Glyphs8x16();

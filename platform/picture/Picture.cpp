@@ -27,9 +27,7 @@ void RenderText(const DisplayMemory& memory, BlinkPhase phase, Picture& picture)
       for (int y = 0; y < cellHeight; ++y) {
         std::uint8_t bits = hidden ? 0 : glyph[static_cast<std::size_t>(y)];
         auto start = static_cast<std::size_t>((row * cellHeight + y) * picture.width + column * 8);
-        for (int x = 0; x < 8; ++x) {
-          picture.pixels[start + static_cast<std::size_t>(x)] = (bits & (0x80u >> x)) ? ink : paper;
-        }
+        SpreadGlyphRow(bits, ink, paper, std::span(picture.pixels).subspan(start, 8));
       }
     }
   }

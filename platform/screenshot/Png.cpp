@@ -50,4 +50,11 @@ std::string WritePng(const std::string& path, const Picture& picture) {
   return {};
 }
 
+std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory,
+                            BlinkPhase phase) {
+  Picture picture;
+  RenderPicture(memory, phase, picture);
+  return WritePng(path, picture);
+}
+
 }  // namespace orbivane::platform

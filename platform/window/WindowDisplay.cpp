@@ -687,14 +687,12 @@ void WindowDisplay::Host::run(HostCommand command, HostEvents& found) {
 
 void WindowDisplay::Host::saveScreenshot() {
   if (memory == nullptr) return;
-  Picture shot;
-  RenderPicture(*memory, shownPhase, shot);
   std::string name = ReserveScreenshotName();
   if (name.empty()) {
     std::fprintf(stderr, "orbivane: window: cannot name a screenshot: %s\n", std::strerror(errno));
     return;
   }
-  std::string problem = WritePng(name, shot);
+  std::string problem = WriteScreenshot(name, *memory, shownPhase);
   if (problem.empty()) {
     std::fprintf(stderr, "orbivane: screen saved as %s\n", name.c_str());
   } else {

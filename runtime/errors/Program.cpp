@@ -158,24 +158,19 @@ void RunRoutines(RunTime& run, ProgramRoutine routine) {
   }
 }
 
-// Errors raised once the program has started to end reach nobody, and the
-// host's requests to end are already being met.
-template <typename Step>
-void RunEndStep(Step step) {
-  try {
-    step();
-  } catch (const RunTimeErrorRaised&) {
-  } catch (const ProgramEndRequested&) {
-  }
-}
-
 // Trapping off first, so nothing reaches the handler once the end has begun;
 // the prompt while the report is still on the screen; the last frame for the
 // hook before the start screen is put back and the display handed back.
 std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
   ErrorState& errors = run.errors;
   errors.trapping = false;
-  if (errors.number != 0) RunEndStep([&] { ExitPrompt(run); });
+  if (errors.number != 0) {
+    try {
+      ExitPrompt(run);
+    } catch (const RunTimeErrorRaised&) {
+      // Raised once the program has started to end: it reaches nobody.
+    }
+  }
   if (errors.screenTaken) {
     if (hooks.beforeGiveBack) hooks.beforeGiveBack(run.memory);
     RestoreStartScreen(run);

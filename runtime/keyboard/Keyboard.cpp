@@ -3,7 +3,6 @@
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
-#include "runtime/errors/Unwind.h"
 
 namespace orbivane {
 namespace {
@@ -16,15 +15,10 @@ constexpr auto kInputSlice = std::chrono::milliseconds(10);
 // spinning on an empty keyboard.
 constexpr auto kIdleWait = std::chrono::milliseconds(1);
 
-void EndIfHostAsks(const RunTime& run) {
-  if (auto status = run.driver.endRequest())
-    EndProgramWithStatus(static_cast<std::uint16_t>(*status));
-}
-
 std::string ReadRedirectedKey(RunTime& run) {
   for (;;) {
     run.driver.poll();
-    EndIfHostAsks(run);
+    run.driver.endProgramIfHostAsks();
     std::uint8_t byte = 0;
     switch (platform::ReadStandardInput(Clock::now() + kInputSlice, byte)) {
       case platform::ReadResult::Byte:
@@ -66,7 +60,7 @@ std::string PollKey() {
 
   IdleIfSpinning(run);
   run.driver.poll();
-  EndIfHostAsks(run);
+  run.driver.endProgramIfHostAsks();
   std::optional<platform::KeyStroke> key = run.keyboard.keys.pop();
   if (!key) {
     NoteEmptyPoll(run);

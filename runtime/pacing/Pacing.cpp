@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "runtime/RunTime.h"
-#include "runtime/errors/Unwind.h"
 
 namespace orbivane {
 namespace {
@@ -22,9 +21,7 @@ void PacingLoop(std::int16_t delay) {
   int iterations = std::max<int>(delay, 0);
   deadline += kFrameDrawingCost + iterations * kPacingIterationCost;
   run.driver.waitUntil(deadline);
-  if (auto status = run.driver.endRequest()) {
-    EndProgramWithStatus(static_cast<std::uint16_t>(*status));
-  }
+  run.driver.endProgramIfHostAsks();
 }
 
 }  // namespace orbivane

@@ -66,12 +66,8 @@ void PutCharacter(RunTime& run, int row, int column, std::uint8_t code) {
   int top = (row - 1) * cell;
   int left = (column - 1) * 8;
   for (int y = 0; y < cell; ++y) {
-    std::span<std::uint8_t> pixels =
-        memory.plane.row(top + y).subspan(static_cast<std::size_t>(left), 8);
-    std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
-    for (int x = 0; x < 8; ++x) {
-      pixels[static_cast<std::size_t>(x)] = (bits & (0x80u >> x)) ? ink : std::uint8_t{0};
-    }
+    platform::SpreadGlyphRow(glyph[static_cast<std::size_t>(y)], ink, 0,
+                             memory.plane.row(top + y).subspan(static_cast<std::size_t>(left), 8));
   }
   ++memory.generation;
 }

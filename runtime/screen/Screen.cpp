@@ -18,10 +18,12 @@ bool OutsideByte(Optional16 value) {
   return value && (*value < 0 || *value > 255);
 }
 
+bool IsEgaClass(platform::Adapter adapter) {
+  return adapter == platform::Adapter::Ega || adapter == platform::Adapter::Vga;
+}
+
 bool Allows43Rows(const DisplayFacts& facts) {
-  auto adapter = facts.report.adapter;
-  return (adapter == platform::Adapter::Ega || adapter == platform::Adapter::Vga) &&
-         facts.report.monitor != platform::Monitor::Colour;
+  return IsEgaClass(facts.report.adapter) && facts.report.monitor != platform::Monitor::Colour;
 }
 bool Allows50Rows(const DisplayFacts& facts) {
   return facts.report.adapter == platform::Adapter::Vga &&
@@ -105,9 +107,8 @@ void SetTextColours(RunTime& run, Optional16 first, Optional16 second) {
   ScreenState& screen = run.screen;
   std::int16_t foreground = first.value_or(screen.foreground);
   std::int16_t background = second.value_or(screen.background);
-  bool egaClass = run.facts.report.adapter == platform::Adapter::Ega ||
-                  run.facts.report.adapter == platform::Adapter::Vga;
-  if (run.facts.monochrome && egaClass && !(foreground % 8 == 0 && background % 8 == 7)) {
+  if (run.facts.monochrome && IsEgaClass(run.facts.report.adapter) &&
+      !(foreground % 8 == 0 && background % 8 == 7)) {
     background = 0;
   }
   screen.foreground = foreground;
@@ -228,8 +229,7 @@ void StartScreenServices(RunTime& run) {
                      report.adapter == platform::Adapter::Monochrome;
   facts.canShowGraphics = !facts.monochrome;
   facts.canShow640x350 =
-      (report.adapter == platform::Adapter::Ega || report.adapter == platform::Adapter::Vga) &&
-      report.monitor == platform::Monitor::EnhancedColour;
+      IsEgaClass(report.adapter) && report.monitor == platform::Monitor::EnhancedColour;
 
   DisplayMode mode = DisplayMode::Text;
   if (report.colourBits == 1) {

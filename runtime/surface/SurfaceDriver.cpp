@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Process.h"
+#include "runtime/errors/Unwind.h"
 
 namespace orbivane {
 namespace {
@@ -55,24 +56,19 @@ SurfaceDriver::Clock::time_point SurfaceDriver::nextWake(Clock::time_point deadl
   return wake;
 }
 
-void SurfaceDriver::waitUntil(Clock::time_point deadline) {
+void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
   for (;;) {
     Clock::time_point now = Clock::now();
     pump(now);
     presentIfDue(now);
     if (endRequest_ || now >= deadline) return;
+    if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
     display_.waitForEvents(nextWake(deadline));
   }
 }
 
-void SurfaceDriver::waitForKey(Clock::time_point deadline) {
-  for (;;) {
-    Clock::time_point now = Clock::now();
-    pump(now);
-    presentIfDue(now);
-    if (endRequest_ || !keys_.empty() || now >= deadline) return;
-    display_.waitForEvents(nextWake(deadline));
-  }
+void SurfaceDriver::endProgramIfHostAsks() const {
+  if (endRequest_) EndProgramWithStatus(static_cast<std::uint16_t>(*endRequest_));
 }
 
 void SurfaceDriver::flush() {

@@ -28,18 +28,21 @@ class SurfaceDriver {
   // Pump when a millisecond has passed since the last pump; present when due.
   void poll();
   // Poll and sleep until deadline, or until the host asks the program to end.
-  void waitUntil(Clock::time_point deadline);
+  void waitUntil(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtDeadline); }
   // Poll and sleep until a key is in the buffer, the host asks to end, or
   // deadline.
-  void waitForKey(Clock::time_point deadline);
+  void waitForKey(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtKeyOrDeadline); }
   // Present now if anything is left to show.
   void flush();
 
-  // The exit status the host asked the program to end with: 0 when the
-  // window was closed, 128 + n after termination signal n.
-  std::optional<int> endRequest() const { return endRequest_; }
+  // Ends the program through its end sequence when the host asked for it:
+  // with status 0 when the window was closed, 128 + n after termination
+  // signal n.
+  void endProgramIfHostAsks() const;
 
  private:
+  enum class WaitEnd { AtDeadline, AtKeyOrDeadline };
+  void serveUntil(Clock::time_point deadline, WaitEnd end);
   void pump(Clock::time_point now);
   // Something changed, or a repaint was asked for, since the last present.
   bool unpresented() const;
