@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
+#include "platform/Process.h"
 #include "platform/memory/MemoryDisplay.h"
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
@@ -22,6 +24,8 @@ namespace {
 using orbivane::cli::DisplayChoice;
 
 constexpr int kUsageStatus = 2;
+// The run went wrong where the program itself could not say so.
+constexpr int kFailureStatus = 1;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "orbivane: %s\n%.*s", message.c_str(),
@@ -94,16 +98,35 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   return std::make_unique<MemoryDisplay>(detached);
 }
 
-void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
+// Returns whether the screen was written.
+bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
   std::string problem = orbivane::platform::WriteScreenshot(path, memory);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "orbivane: cannot write %s: %s\n", path.c_str(), problem.c_str());
+  if (problem.empty()) return true;
+  std::fprintf(stderr, "orbivane: cannot write %s: %s\n", orbivane::cli::Printable(path).c_str(),
+               problem.c_str());
+  return false;
+}
+
+// Runs the program on display; 1 when the last screen could not be written
+// and the run itself ended well.
+int Run(orbivane::platform::Display& display, const orbivane::cli::Options& options) {
+  orbivane::RunHooks hooks;
+  bool screenshotFailed = false;
+  if (options.screenshot) {
+    hooks.beforeGiveBack = [&screenshotFailed, path = *options.screenshot](const auto& memory) {
+      screenshotFailed = !SaveLastScreen(path, memory);
+    };
   }
+  std::uint16_t status = orbivane::RunProgram(display, orbivane::MainRoutine, hooks);
+  // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
+  int exitStatus = status & 0xFF;
+  return exitStatus == 0 && screenshotFailed ? kFailureStatus : exitStatus;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  orbivane::platform::OpenClosedStandardHandles();
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   orbivane::cli::ParseResult parsed = orbivane::cli::ParseOptions(arguments);
   if (!parsed.error.empty()) return UsageError(parsed.error);
@@ -117,20 +140,25 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string error;
-  std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
-  if (!display) {
-    std::fprintf(stderr, "orbivane: %s\n", error.c_str());
-    return kUsageStatus;
+  if (options.screenshot) {
+    std::string problem = orbivane::platform::ScreenshotPathProblem(*options.screenshot);
+    if (!problem.empty()) {
+      return UsageError("cannot write " + orbivane::cli::Printable(*options.screenshot) + ": " +
+                        problem);
+    }
   }
 
-  orbivane::RunHooks hooks;
-  if (options.screenshot) {
-    hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
-      SaveLastScreen(path, memory);
-    };
+  try {
+    std::string error;
+    std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
+    if (!display) {
+      std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+      return kUsageStatus;
+    }
+    return Run(*display, options);
+  } catch (const std::exception& failure) {
+    // Leaving this block has given the display back.
+    std::fprintf(stderr, "orbivane: unexpected failure: %s\n", failure.what());
+    return kFailureStatus;
   }
-  std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);
-  // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
-  return status & 0xFF;
 }

@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include <cstdio>
+
 namespace orbivane::cli {
 namespace {
 
@@ -20,7 +22,52 @@ bool TakeValue(std::string_view argument, std::string_view name, std::string_vie
   return true;
 }
 
+void AppendEscaped(std::string& out, std::string_view bytes) {
+  for (char byte : bytes) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(byte));
+    out += escaped;
+  }
+}
+
+// The length of the UTF-8 sequence at the start of text and its code point,
+// or 0 when it is not one.
+std::size_t Utf8Sequence(std::string_view text, char32_t& point) {
+  auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
+  point = lead & (0x3Fu >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0u) != 0x80u) return 0;
+    point = (point << 6) | (next & 0x3Fu);
+  }
+  bool shortest = point >= (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u);
+  bool valid = shortest && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF);
+  return valid ? length : 0;
+}
+
 }  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    auto byte = static_cast<unsigned char>(text[0]);
+    std::size_t length = 1;
+    char32_t point = byte;
+    if (byte >= 0x80) length = Utf8Sequence(text, point);
+    if (length == 0) {
+      AppendEscaped(out, text.substr(0, 1));
+      length = 1;
+    } else if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) {
+      AppendEscaped(out, text.substr(0, length));
+    } else {
+      out += text.substr(0, length);
+    }
+    text.remove_prefix(length);
+  }
+  return out;
+}
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
   ParseResult result;
@@ -36,13 +83,13 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
     } else if (TakeValue(argument, "--display", value)) {
       std::optional<DisplayChoice> choice = DisplayNamed(value);
       if (!choice) {
-        result.error = "unknown display '" + std::string(value) + "'";
+        result.error = "unknown display '" + Printable(value) + "'";
         return result;
       }
       options.display = *choice;
     } else if (TakeValue(argument, "--terminal-graphics", value)) {
       if (value != "sextants" && value != "quadrants" && value != "sixels" && value != "kitty") {
-        result.error = "unknown terminal graphics '" + std::string(value) + "'";
+        result.error = "unknown terminal graphics '" + Printable(value) + "'";
         return result;
       }
       options.terminalGraphics = std::string(value);
@@ -53,7 +100,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
       }
       options.screenshot = std::string(value);
     } else {
-      result.error = "unknown option '" + std::string(argument) + "'";
+      result.error = "unknown option '" + Printable(argument) + "'";
       return result;
     }
   }

@@ -30,4 +30,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
 
 std::string_view Usage();
 
+// text as a message may repeat it: control characters (C0, DEL, C1) and
+// bytes that are not UTF-8 written as \xHH, so none reaches a terminal.
+std::string Printable(std::string_view text);
+
 }  // namespace orbivane::cli

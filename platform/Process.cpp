@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 namespace orbivane::platform {
 namespace {
@@ -43,12 +46,25 @@ HandleKind QueryHandleKind(int handle) {
   return HandleKind::OtherDevice;
 }
 
+void OpenClosedStandardHandles() {
+  for (int handle : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(handle, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is the closed one.
+    int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != handle) close(opened);
+  }
+}
+
 void IgnoreInterruptSignal() {
   std::signal(SIGINT, SIG_IGN);
 }
 
 void IgnoreBreakSignal() {
   std::signal(SIGQUIT, SIG_IGN);
+}
+
+void IgnoreBrokenPipeSignal() {
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 void CatchTerminationSignals() {
@@ -67,13 +83,14 @@ int PendingTerminationSignal() {
 ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   int ready = poll(&input, 1, MillisecondsUntil(deadline));
-  if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::EndOfInput;
+  if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::Failed;
   if (ready == 0) return ReadResult::TimedOut;
   ssize_t got = read(STDIN_FILENO, &byte, 1);
   if (got == 1) return ReadResult::Byte;
-  if (got < 0 && errno == EINTR) return ReadResult::Interrupted;
-  if (got < 0 && errno == EAGAIN) return ReadResult::TimedOut;
-  return ReadResult::EndOfInput;
+  if (got == 0) return ReadResult::EndOfInput;
+  if (errno == EINTR) return ReadResult::Interrupted;
+  if (errno == EAGAIN) return ReadResult::TimedOut;
+  return ReadResult::Failed;
 }
 
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
@@ -113,6 +130,11 @@ void WaitForConsoleKey() {
     tcsetattr(terminal, TCSAFLUSH, &saved);
   }
   close(terminal);
+}
+
+void LogFailure(std::string_view what, int error) {
+  std::string line = "orbivane: " + std::string(what) + ": " + std::strerror(error) + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace orbivane::platform

@@ -11,6 +11,11 @@ namespace orbivane::platform {
 // Returns an empty text on success, else what went wrong.
 std::string WritePng(const std::string& path, const Picture& picture);
 
+// Why a screenshot could not be written to path, checked before the
+// program starts: empty when path is a writable regular file, or names no
+// file yet in a folder that exists and may be written.
+std::string ScreenshotPathProblem(const std::string& path);
+
 // The screen as the program sees it, at its own resolution, as a PNG file.
 // Returns an empty text on success, else what went wrong.
 std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory,

@@ -3,6 +3,7 @@
 // the errors it cannot deliver, and the end sequence.
 
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "platform/Process.h"
@@ -16,6 +17,7 @@ namespace orbivane {
 namespace {
 
 constexpr std::uint16_t kUndeliveredStatus = 0xFFFF;
+constexpr std::uint16_t kUnexpectedFailureStatus = 1;
 constexpr std::string_view kModuleName = "ORBIVANE";
 constexpr auto kPromptPause = std::chrono::milliseconds(500);
 
@@ -35,6 +37,7 @@ void StartRuntime(RunTime& run) {
     run.keyboard.enhanced = run.facts.report.enhancedKeyboard;
   }
   platform::IgnoreBreakSignal();
+  platform::IgnoreBrokenPipeSignal();
   platform::CatchTerminationSignals();
   errors.programRunning = true;
   errors.trapping = true;
@@ -182,6 +185,19 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
   return errors.exitStatus;
 }
 
+// A failure the run time did not foresee (no memory, say): the display is
+// given back if it is still taken, one line says why, and the status says
+// that the run failed.
+std::uint16_t AbandonRun(RunTime& run, const char* reason) {
+  if (run.errors.screenTaken && run.errors.programRunning) {
+    run.errors.programRunning = false;
+    run.driver.stopPresenting();
+    run.display.giveBack();
+  }
+  std::fprintf(stderr, "orbivane: unexpected failure: %s\n", reason);
+  return kUnexpectedFailureStatus;
+}
+
 }  // namespace
 
 std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks) {
@@ -192,8 +208,14 @@ std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& 
 std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
   RunTimeScope scope(run);
-  StartRuntime(run);
-  return RunMainRoutine(run, main, hooks);
+  try {
+    StartRuntime(run);
+    return RunMainRoutine(run, main, hooks);
+  } catch (const std::exception& failure) {
+    return AbandonRun(run, failure.what());
+  } catch (...) {
+    return AbandonRun(run, "unknown exception");
+  }
 }
 
 }  // namespace orbivane

@@ -1,14 +1,18 @@
 #include "runtime/keyboard/Keyboard.h"
 
+#include <cerrno>
+
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
+#include "runtime/errors/Unwind.h"
 
 namespace orbivane {
 namespace {
 
 using Clock = SurfaceDriver::Clock;
 
+constexpr std::uint16_t kInputFailedStatus = 1;
 // Slices of a wait for redirected input, so the surface is still served.
 constexpr auto kInputSlice = std::chrono::milliseconds(10);
 // How long a poll may wait for a host event once the program is seen
@@ -25,6 +29,10 @@ std::string ReadRedirectedKey(RunTime& run) {
         return std::string(1, static_cast<char>(byte));
       case platform::ReadResult::EndOfInput:
         EndProgram();
+      case platform::ReadResult::Failed:
+        // Ends as at the end of input, but a failure must not look like success.
+        platform::LogFailure("cannot read standard input", errno);
+        EndProgramWithStatus(kInputFailedStatus);
       case platform::ReadResult::TimedOut:
       case platform::ReadResult::Interrupted:
         break;

@@ -118,6 +118,61 @@ exec 3>&-
 expect_status sigterm 143
 [ -s "$work/term.png" ] || fail "sigterm: the last screen was not written"
 
+# A reader of standard output that has gone before the first write: the
+# writes are lost, the program runs on to its end and writes its screen.
+printf 'xq' | perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  "$program" --display=offscreen --screenshot="$work/pipe.png" 2>"$work/pipe.err"
+status=$?
+expect_status "closed pipe" 0
+[ -s "$work/pipe.png" ] || fail "closed pipe: the last screen was not written"
+
+# Standard input that cannot be read (a folder) ends the program as its end
+# would, but says so and fails.
+"$program" --display=offscreen --screenshot="$work/folder.png" </ >/dev/null 2>"$work/folder.err"
+status=$?
+expect_status "unreadable input" 1
+grep -q '^orbivane: cannot read standard input: Is a directory$' "$work/folder.err" ||
+  fail "unreadable input: said '$(cat "$work/folder.err")'"
+[ -s "$work/folder.png" ] || fail "unreadable input: the last screen was not written"
+
+# The last screen cannot be written at the end (its folder has gone): the
+# run fails.
+mkdir "$work/gone"
+mkfifo "$work/gone-keys"
+"$program" --display=offscreen --screenshot="$work/gone/last.png" <"$work/gone-keys" \
+  >/dev/null 2>"$work/gone.err" &
+pid=$!
+exec 4>"$work/gone-keys"
+printf 'x' >&4
+sleep 0.3
+rmdir "$work/gone"
+exec 4>&-
+wait "$pid"
+status=$?
+expect_status "screenshot lost" 1
+grep -q "^orbivane: cannot write $work/gone/last.png: " "$work/gone.err" ||
+  fail "screenshot lost: said '$(cat "$work/gone.err")'"
+
+# A screenshot that could not be written is refused before the start, as a
+# bad option: a missing folder, a folder, a FIFO (which would block the end).
+mkfifo "$work/shot-fifo"
+for target in "$work/missing/shot.png" "$work" "$work/shot-fifo"; do
+  printf 'xq' | timeout 10 "$program" --display=offscreen --screenshot="$target" \
+    >"$work/refused.out" 2>"$work/refused.err"
+  status=$?
+  expect_status "screenshot $target" 2
+  grep -q "^orbivane: cannot write $target: " "$work/refused.err" ||
+    fail "screenshot $target: said '$(head -n 1 "$work/refused.err")'"
+  [ ! -s "$work/refused.out" ] || fail "screenshot $target: the program ran"
+done
+
+# An argument repeated in a message shows its control characters escaped.
+"$program" $'--\e[31m' </dev/null 2>"$work/escape.err"
+status=$?
+expect_status "escaped argument" 2
+grep -q "^orbivane: unknown option '--\\\\x1B\[31m'$" "$work/escape.err" ||
+  fail "escaped argument: said '$(head -n 1 "$work/escape.err" | cat -v)'"
+
 # Options that are not understood: a message, the usage, status 2.
 "$program" --display=vga </dev/null >"$work/usage.out" 2>"$work/usage.err"
 status=$?

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ void MainThatPolls() {
   for (;;) PollKey();
 }
 
+void MainThatRunsOutOfMemory() {
+  SetErrorTrap(RecordingHandler);
+  SetScreenMode(1);
+  throw std::bad_alloc();
+}
+
 class ErrorsTest : public testing::RunTimeTest {
  protected:
   ErrorsTest() { seen = {}; }
@@ -149,6 +156,17 @@ TEST_F(ErrorsTest, EndingTheMainRoutineEndsTheProgramWithStatusZero) {
 TEST_F(ErrorsTest, ClosingTheDisplayEndsTheProgramWithStatusZero) {
   display().requestClose();
   EXPECT_EQ(Run(MainThatPolls), 0);
+  EXPECT_EQ(seen.number, -1);
+}
+
+TEST_F(ErrorsTest, AnUnforeseenFailureGivesTheDisplayBackAndEndsWithStatusOne) {
+  platform::MemoryDisplay display;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(display, MainThatRunsOutOfMemory), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "orbivane: unexpected failure: std::bad_alloc\n");
+  EXPECT_TRUE(display.taken());
+  EXPECT_TRUE(display.givenBack());
   EXPECT_EQ(seen.number, -1);
 }
 

@@ -56,8 +56,9 @@ export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppression
 
 # The program needs a terminal on standard input for the window's keys to
 # be read, and on standard output for its texts to be shown.
+# start_program [REDIRECTION]: the redirection is applied to the program.
 start_program() {
-  (cd "$work" && exec script -qfec "$orbivane --display=window" /dev/null >"$work/program.log" 2>&1) &
+  (cd "$work" && exec script -qfec "$orbivane --display=window ${1:-}" /dev/null >"$work/program.log" 2>&1) &
   program=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
   [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window"
@@ -181,6 +182,26 @@ if [ -n "$window" ]; then
   check "closing the window ends the program with status 0" exits_with 0
 else
   check "the window opens again" false
+fi
+
+# --- Closed standard handles ------------------------------------------------
+# Standard input closed is input from the null device: the window opens and
+# the title's first key poll finds the end of input. The X connection must
+# not have taken descriptor 0 and be read as keys.
+(cd "$work" && exec "$orbivane" --display=window <&- >"$work/closed-input.log" 2>&1) &
+program=$!
+check "closed standard input is the end of input" exits_with 0
+
+# Standard output closed: the title's text is not written into the X
+# connection; the show starts and Esc ends it.
+start_program '>&-'
+if [ -n "$window" ]; then
+  xdotool key space
+  check "with standard output closed a key starts the show" wait_for_show
+  xdotool key Escape
+  check "with standard output closed Esc ends the program" exits_with 0
+else
+  check "the window opens with standard output closed" false
 fi
 
 echo "$passed passed, $failed failed"
