@@ -42,6 +42,7 @@ struct DisplayReport {
 // What a pump found besides key strokes.
 struct HostEvents {
   bool closeRequested = false;  // the user closed the window: the program ends
+  bool hostLost = false;        // the terminal or window system is gone: ends as a hang-up
   bool repaintNeeded = false;   // exposed, resized, blink phase: present again
 };
 
@@ -70,6 +71,10 @@ class Display {
   // Collect waiting host events without blocking: key strokes go to keys.
   // Called about once a millisecond at most, before and after takeOver().
   virtual HostEvents pump(KeyQueue& keys) = 0;
+
+  // Drop the keys typed that no pump has collected yet (the exit prompt
+  // discards what was typed ahead).
+  virtual void discardTypedKeys() {}
 
   // Block until a host event may be waiting or until deadline, whichever
   // comes first; never later than deadline.

@@ -113,23 +113,35 @@ void WriteStandardOutput(std::string_view bytes) {
   }
 }
 
-void WaitForConsoleKey() {
-  int terminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
-  if (terminal < 0) return;
-  termios saved{};
-  if (tcgetattr(terminal, &saved) == 0) {
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    // TCSAFLUSH also discards the keys typed ahead.
-    tcsetattr(terminal, TCSAFLUSH, &raw);
-    std::uint8_t key = 0;
-    while (read(terminal, &key, 1) < 0 && errno == EINTR && terminationSignal == 0) {
-    }
-    tcsetattr(terminal, TCSAFLUSH, &saved);
+ConsoleKeyboard::ConsoleKeyboard() {
+  terminal_ = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (terminal_ < 0) return;
+  struct sigaction note {};
+  note.sa_handler = NoteTerminationSignal;
+  sigemptyset(&note.sa_mask);
+  sigaction(SIGINT, &note, &savedInterrupt_);
+  if (tcgetattr(terminal_, &saved_) != 0) return;
+  termios keys = saved_;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  modesChanged_ = tcsetattr(terminal_, TCSANOW, &keys) == 0;
+}
+
+ConsoleKeyboard::~ConsoleKeyboard() {
+  if (terminal_ < 0) return;
+  // Keys typed while nothing echoed are not left for the shell to show.
+  if (modesChanged_) tcsetattr(terminal_, TCSAFLUSH, &saved_);
+  sigaction(SIGINT, &savedInterrupt_, nullptr);
+  close(terminal_);
+}
+
+void ConsoleKeyboard::waitForKey() {
+  if (!modesChanged_) return;
+  tcflush(terminal_, TCIFLUSH);
+  std::uint8_t key = 0;
+  while (terminationSignal == 0 && read(terminal_, &key, 1) < 0 && errno == EINTR) {
   }
-  close(terminal);
 }
 
 void LogFailure(std::string_view what, int error) {

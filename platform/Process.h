@@ -3,6 +3,9 @@
 // The process's side of the old system: what its standard handles are,
 // reading and writing them, and the signals it ignores or obeys.
 
+#include <signal.h>
+#include <termios.h>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -45,10 +48,27 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline);
 // Write bytes to standard output unchanged; a write that fails is lost.
 void WriteStandardOutput(std::string_view bytes);
 
-// Wait for one key on the controlling terminal of a process without a
-// screen of its own (the exit prompt), keys typed ahead discarded; returns
-// at once when the process has no controlling terminal.
-void WaitForConsoleKey();
+// The controlling terminal of a process without a screen of its own, as
+// the exit prompt's keyboard. While it exists the terminal neither echoes
+// nor waits for a line, and Ctrl+C (SIGINT) ends the wait as a termination
+// signal does; on every way out it is put back as it was.
+class ConsoleKeyboard {
+ public:
+  ConsoleKeyboard();
+  ConsoleKeyboard(const ConsoleKeyboard&) = delete;
+  ConsoleKeyboard& operator=(const ConsoleKeyboard&) = delete;
+  ~ConsoleKeyboard();
+
+  // Discards the keys typed ahead, then waits for one key; returns at once
+  // without a controlling terminal, or when a termination signal arrives.
+  void waitForKey();
+
+ private:
+  int terminal_ = -1;
+  bool modesChanged_ = false;
+  termios saved_{};
+  struct sigaction savedInterrupt_ {};
+};
 
 // One line on standard error: "orbivane: what: " and the text of error.
 void LogFailure(std::string_view what, int error);

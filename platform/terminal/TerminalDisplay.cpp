@@ -31,10 +31,28 @@ constexpr auto kSettleTime = std::chrono::milliseconds(250);
 constexpr int kAssumedCellWidth = 10;
 constexpr int kAssumedCellHeight = 20;
 
+// A flood: more input waiting than a full keyboard buffer's worth.
+constexpr int kFloodBytes = static_cast<int>(kKeyboardBufferSize);
+
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t stopAsked = 0;
+volatile std::sig_atomic_t continued = 0;
 
 extern "C" void NoteResize(int) {
   resized = 1;
+}
+
+extern "C" void NoteStop(int) {
+  stopAsked = 1;
+}
+
+extern "C" void NoteContinue(int) {
+  continued = 1;
+}
+
+// Errors that say the terminal has gone (hung up, its window closed).
+bool TerminalGone(int error) {
+  return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE || error == EBADF;
 }
 
 std::string_view Environment(const char* name) {
@@ -58,6 +76,8 @@ bool BlankCell(TextCell cell, bool monochrome) {
 struct TerminalDisplay::SavedState {
   termios terminal{};
   struct sigaction resize {};
+  struct sigaction stop {};
+  struct sigaction resume {};
 };
 
 TerminalDisplay::Size TerminalDisplay::QuerySize(int descriptor) {
@@ -136,6 +156,19 @@ DisplayReport TerminalDisplay::report() const {
 void TerminalDisplay::takeOver(const DisplayMemory& memory) {
   memory_ = &memory;
   taken_ = true;
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a resize or a stop ends a wait at once
+  action.sa_handler = NoteResize;
+  sigaction(SIGWINCH, &action, &saved_->resize);
+  action.sa_handler = NoteStop;
+  sigaction(SIGTSTP, &action, &saved_->stop);
+  action.sa_handler = NoteContinue;
+  sigaction(SIGCONT, &action, &saved_->resume);
+  takeTerminal();
+}
+
+void TerminalDisplay::takeTerminal() {
   termios raw = saved_->terminal;
   // The binary keyboard: every key arrives as it is, no key is a signal,
   // and nothing is echoed. Output processing stays as the user had it.
@@ -147,12 +180,6 @@ void TerminalDisplay::takeOver(const DisplayMemory& memory) {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(descriptor_, TCSANOW, &raw) != 0) Log("cannot set raw mode");
-
-  struct sigaction action {};
-  action.sa_handler = NoteResize;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a resize ends a wait at once
-  sigaction(SIGWINCH, &action, &saved_->resize);
 
   if (capabilities_.linesOnly) return;
   output_.enterAlternateScreen();
@@ -257,18 +284,91 @@ HostEvents TerminalDisplay::pump(KeyQueue& keys) {
     imageShown_ = false;
     events.repaintNeeded = true;
   }
-  std::uint8_t buffer[256];
-  for (;;) {
-    ssize_t got = read(descriptor_, buffer, sizeof buffer);
-    if (got <= 0) break;
-    decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)),
-                  MonotonicClock::now(), keys);
-    if (static_cast<std::size_t>(got) < sizeof buffer) break;
+  if (stopAsked != 0 || continued != 0) {
+    stopAsked = 0;
+    stopForJobControl();
+    events.repaintNeeded = true;
   }
   MonotonicClock::time_point now = MonotonicClock::now();
-  decoder_.expire(now, keys);
-  if (capabilities_.linesOnly) printLinesIfSettled(now);
+  readKeys(keys, now);
+  if (capabilities_.linesOnly && !lost_) printLinesIfSettled(now);
+  events.hostLost = lost_;
   return events;
+}
+
+// The terminal's input stands for the keys typed: it is read only when the
+// keyboard buffer is empty, and then no further than one key, so what the
+// program never asked for stays there for whoever reads the terminal next.
+// More waiting than a full buffer holds is a flood: it is all read, and
+// what the buffer cannot take is lost, as keys typed into a full buffer were.
+void TerminalDisplay::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
+  wantsInput_ = false;
+  if (lost_) return;
+  // A lone Esc whose wait is over is the Esc key, before any later byte.
+  decoder_.expire(now, keys);
+  int waiting = 0;
+  if (ioctl(descriptor_, FIONREAD, &waiting) != 0) {
+    noteFailure("cannot read the terminal");
+    return;
+  }
+  if (waiting > kFloodBytes) {
+    std::uint8_t buffer[256];
+    while (waiting > 0) {
+      ssize_t got =
+          read(descriptor_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(waiting)));
+      if (got <= 0) break;
+      decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)), now,
+                    keys);
+      waiting -= static_cast<int>(got);
+    }
+    return;
+  }
+  if (!keys.empty()) return;
+  while (waiting > 0 && keys.empty()) {
+    std::uint8_t byte = 0;
+    ssize_t got = read(descriptor_, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) noteFailure("cannot read the terminal");
+    if (got <= 0) break;
+    decoder_.feed(std::span<const std::uint8_t>(&byte, 1), now, keys);
+    --waiting;
+  }
+  wantsInput_ = keys.empty();
+}
+
+void TerminalDisplay::discardTypedKeys() {
+  if (memory_ == nullptr || restored_ || lost_) return;
+  tcflush(descriptor_, TCIFLUSH);
+  decoder_ = InputDecoder{};
+}
+
+void TerminalDisplay::noteFailure(const char* what) {
+  if (lost_) return;
+  if (TerminalGone(errno)) {
+    lost_ = true;
+    Log(what);
+  } else if (!failureLogged_) {
+    failureLogged_ = true;
+    Log(what);
+  }
+}
+
+// Stopped from outside (SIGTSTP): the terminal is given back as it was
+// found, and the process stops; continued (SIGCONT), it takes the terminal
+// again and everything is drawn anew.
+void TerminalDisplay::stopForJobControl() {
+  if (!continued) {
+    releaseTerminal();
+    struct sigaction mine {};
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &mine);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &mine, nullptr);
+  }
+  continued = 0;
+  takeTerminal();
 }
 
 void TerminalDisplay::waitForEvents(MonotonicClock::time_point deadline) {
@@ -282,7 +382,7 @@ void TerminalDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   timeout.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
   timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
   pollfd input{descriptor_, POLLIN, 0};
-  bool listening = memory_ != nullptr && !restored_;
+  bool listening = memory_ != nullptr && !restored_ && wantsInput_;
   ppoll(listening ? &input : nullptr, listening ? 1 : 0, &timeout, nullptr);
 }
 
@@ -328,11 +428,11 @@ void TerminalDisplay::printTextScreen(TerminalOutput& output) const {
 
 void TerminalDisplay::write(const std::string& bytes) {
   std::string_view left = bytes;
-  while (!left.empty()) {
+  while (!left.empty() && !lost_) {
     ssize_t written = ::write(descriptor_, left.data(), left.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      Log("cannot write to the terminal");
+      noteFailure("cannot write to the terminal");
       return;
     }
     left.remove_prefix(static_cast<std::size_t>(written));
@@ -341,6 +441,18 @@ void TerminalDisplay::write(const std::string& bytes) {
 
 void TerminalDisplay::giveBack() {
   restore();
+}
+
+void TerminalDisplay::releaseTerminal() {
+  TerminalOutput output(capabilities_.depth);
+  if (!capabilities_.linesOnly) {
+    output.resetStyle();
+    output.showCursor();
+    if (capabilities_.graphics == GraphicsKind::Kitty) output.deleteImages();
+    output.leaveAlternateScreen();
+  }
+  write(output.bytes());
+  tcsetattr(descriptor_, TCSADRAIN, &saved_->terminal);
 }
 
 void TerminalDisplay::restore() {
@@ -359,6 +471,8 @@ void TerminalDisplay::restore() {
   write(output.bytes());
   tcsetattr(descriptor_, TCSADRAIN, &saved_->terminal);
   sigaction(SIGWINCH, &saved_->resize, nullptr);
+  sigaction(SIGTSTP, &saved_->stop, nullptr);
+  sigaction(SIGCONT, &saved_->resume, nullptr);
 }
 
 }  // namespace orbivane::platform::terminal

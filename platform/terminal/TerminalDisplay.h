@@ -34,6 +34,7 @@ class TerminalDisplay final : public Display {
   void present() override;
   std::chrono::microseconds presentInterval() const override;
   HostEvents pump(KeyQueue& keys) override;
+  void discardTypedKeys() override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
   void giveBack() override;
 
@@ -56,6 +57,15 @@ class TerminalDisplay final : public Display {
   // The memory's text screen on the user's screen, from the current line.
   void printTextScreen(TerminalOutput& output) const;
   void write(const std::string& bytes);
+  void readKeys(KeyQueue& keys, MonotonicClock::time_point now);
+  // Logs a failed read or write once; an error that says the terminal has
+  // gone ends all use of it, and the program as after a hang-up.
+  void noteFailure(const char* what);
+  // Raw modes, the alternate screen, the cursor hidden, all drawn anew.
+  void takeTerminal();
+  // The modes and the screen as they were found.
+  void releaseTerminal();
+  void stopForJobControl();
   void restore();
 
   int descriptor_ = -1;
@@ -64,6 +74,10 @@ class TerminalDisplay final : public Display {
   const DisplayMemory* memory_ = nullptr;
   bool taken_ = false;
   bool restored_ = false;
+  bool lost_ = false;
+  bool failureLogged_ = false;
+  // The keyboard buffer was empty at the last pump: a wait listens for input.
+  bool wantsInput_ = false;
   struct SavedState;
   std::unique_ptr<SavedState> saved_;
 

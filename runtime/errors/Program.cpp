@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/Process.h"
@@ -93,24 +94,24 @@ void ReportUntrappedError(RunTime& run, std::int16_t number) {
   ReportNewLine(run);
 }
 
-void WaitForAnyKey(RunTime& run) {
-  if (run.errors.noScreen) {
-    platform::WaitForConsoleKey();
-    return;
-  }
-  run.driver.waitForKey(SurfaceDriver::Clock::time_point::max());
-  run.keyboard.keys.pop();
-}
-
 void ExitPrompt(RunTime& run) {
   const ErrorState& errors = run.errors;
   if (errors.outputRedirected) return;
   if (errors.inputRedirected && !errors.noScreen) return;
+  // Without a screen the prompt's keys are the controlling terminal's,
+  // unechoed from before the pause on.
+  std::optional<platform::ConsoleKeyboard> console;
+  if (errors.noScreen) console.emplace();
   ReportNewLine(run);
   ReportWrite(run, "Hit any key to return to system");
   run.driver.waitUntil(SurfaceDriver::Clock::now() + kPromptPause);
-  run.keyboard.keys.clear();
-  WaitForAnyKey(run);
+  run.driver.discardTypedKeys();
+  if (console) {
+    console->waitForKey();
+  } else {
+    run.driver.waitForKey(SurfaceDriver::Clock::time_point::max());
+    run.keyboard.keys.pop();
+  }
   ReportNewLine(run);
 }
 
@@ -172,6 +173,10 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
       ExitPrompt(run);
     } catch (const RunTimeErrorRaised&) {
       // Raised once the program has started to end: it reaches nobody.
+    }
+    // A termination signal ended the prompt: its status, as everywhere.
+    if (int signal = platform::PendingTerminationSignal(); signal != 0) {
+      errors.exitStatus = static_cast<std::uint16_t>(128 + signal);
     }
   }
   if (errors.screenTaken) {

@@ -1,6 +1,7 @@
 #include "runtime/surface/SurfaceDriver.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "platform/Process.h"
 #include "runtime/errors/Unwind.h"
@@ -30,6 +31,7 @@ void SurfaceDriver::pump(Clock::time_point now) {
   platform::HostEvents events = display_.pump(keys_);
   repaintNeeded_ = repaintNeeded_ || events.repaintNeeded;
   if (events.closeRequested && !endRequest_) endRequest_ = 0;
+  if (events.hostLost && !endRequest_) endRequest_ = 128 + SIGHUP;
   if (int signal = platform::PendingTerminationSignal(); signal != 0 && !endRequest_) {
     endRequest_ = 128 + signal;
   }
@@ -69,6 +71,12 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
 
 void SurfaceDriver::endProgramIfHostAsks() const {
   if (endRequest_) EndProgramWithStatus(static_cast<std::uint16_t>(*endRequest_));
+}
+
+void SurfaceDriver::discardTypedKeys() {
+  pump(Clock::now());
+  keys_.clear();
+  display_.discardTypedKeys();
 }
 
 void SurfaceDriver::flush() {

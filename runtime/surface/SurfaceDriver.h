@@ -34,10 +34,12 @@ class SurfaceDriver {
   void waitForKey(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtKeyOrDeadline); }
   // Present now if anything is left to show.
   void flush();
+  // Drop every key typed so far, collected or not.
+  void discardTypedKeys();
 
   // Ends the program through its end sequence when the host asked for it:
   // with status 0 when the window was closed, 128 + n after termination
-  // signal n.
+  // signal n, as after a hang-up when the host went away.
   void endProgramIfHostAsks() const;
 
  private:

@@ -67,6 +67,18 @@ TEST_F(PollKeyTest, KeysTypedAheadComeBackOnePerPollInOrder) {
   EXPECT_EQ(PollKey(), "");
 }
 
+TEST_F(PollKeyTest, TheBufferHoldsFifteenKeysAndLosesThoseTypedWhileItIsFull) {
+  for (char key : std::string("abcdefghijklmnopqrstuvwxyz"))
+    display().type({static_cast<std::uint8_t>(key), 0});
+  std::string polled;
+  for (std::string key = PollKey(); !key.empty(); key = PollKey()) polled += key;
+  EXPECT_EQ(polled, "abcdefghijklmno");
+  // Room again once the buffer is emptied.
+  display().type({'z', 44});
+  run().driver.waitForKey(SurfaceDriver::Clock::now() + std::chrono::seconds(1));
+  EXPECT_EQ(PollKey(), "z");
+}
+
 TEST_F(PollKeyTest, AProcessWithoutScreenAndANullInputRaisesDeviceUnavailable) {
   run().errors.noScreen = true;
   run().keyboard.inputIsNullDevice = true;
