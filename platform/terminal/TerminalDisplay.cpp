@@ -31,8 +31,9 @@ constexpr auto kSettleTime = std::chrono::milliseconds(250);
 constexpr int kAssumedCellWidth = 10;
 constexpr int kAssumedCellHeight = 20;
 
-// A flood: more input waiting than a full keyboard buffer's worth.
-constexpr int kFloodBytes = static_cast<int>(kKeyboardBufferSize);
+// A flood: more input waiting than a full keyboard buffer's worth of keys,
+// each of them as long as an escape sequence with modifiers gets.
+constexpr int kFloodBytes = static_cast<int>(kKeyboardBufferSize) * 8;
 
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t stopAsked = 0;
