@@ -12,6 +12,7 @@
 
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
+#include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/memory/MemoryDisplay.h"
 #include "platform/screenshot/Png.h"
@@ -71,6 +72,10 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   using orbivane::platform::MemoryDisplay;
   switch (options.display) {
     case DisplayChoice::Offscreen:
+      if (options.keysFromDisplay) {
+        error = "--display=offscreen has no keys of its own: leave out --keys-from-display";
+        return nullptr;
+      }
       if (isatty(STDIN_FILENO)) {
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
@@ -111,6 +116,8 @@ bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMe
 // and the run itself ended well.
 int Run(orbivane::platform::Display& display, const orbivane::cli::Options& options) {
   orbivane::RunHooks hooks;
+  hooks.keysFromDisplay = options.keysFromDisplay;
+  hooks.textToDisplay = options.textToDisplay;
   bool screenshotFailed = false;
   if (options.screenshot) {
     hooks.beforeGiveBack = [&screenshotFailed, path = *options.screenshot](const auto& memory) {
@@ -136,7 +143,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("orbivane %s\n", ORBIVANE_VERSION);
+    std::printf(
+        "orbivane %s\n"
+        "Copyright (C) 2026 The ORBIVANE developers\n"
+        "License MIT: <https://opensource.org/license/mit>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        ORBIVANE_VERSION);
     return 0;
   }
 
@@ -155,6 +168,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orbivane: %s\n", error.c_str());
       return kUsageStatus;
     }
+    if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
     return Run(*display, options);
   } catch (const std::exception& failure) {
     // Leaving this block has given the display back.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/keys/Utf8.h"
+
 namespace orbivane::cli {
 namespace {
 
@@ -30,42 +32,70 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
-// The length of the UTF-8 sequence at the start of text and its code point,
-// or 0 when it is not one.
-std::size_t Utf8Sequence(std::string_view text, char32_t& point) {
-  auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
-  point = lead & (0x3Fu >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0u) != 0x80u) return 0;
-    point = (point << 6) | (next & 0x3Fu);
+bool ControlCharacter(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
+// Two decimal digits at text[at], at most limit.
+std::optional<int> TwoDigits(std::string_view text, std::size_t at, int limit) {
+  if (text.size() < at + 2) return std::nullopt;
+  char tens = text[at];
+  char units = text[at + 1];
+  if (tens < '0' || tens > '9' || units < '0' || units > '9') return std::nullopt;
+  int value = (tens - '0') * 10 + (units - '0');
+  if (value > limit) return std::nullopt;
+  return value;
+}
+
+// HH:MM:SS or HH:MM:SS.hh, each field two digits.
+std::optional<platform::TimeOfDay> TimeOfDayNamed(std::string_view text) {
+  if (text.size() != 8 && text.size() != 11) return std::nullopt;
+  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
+    return std::nullopt;
   }
-  bool shortest = point >= (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u);
-  bool valid = shortest && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF);
-  return valid ? length : 0;
+  std::optional<int> hours = TwoDigits(text, 0, 23);
+  std::optional<int> minutes = TwoDigits(text, 3, 59);
+  std::optional<int> seconds = TwoDigits(text, 6, 59);
+  std::optional<int> hundredths = text.size() == 11 ? TwoDigits(text, 9, 99) : 0;
+  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+  return platform::TimeOfDay{*hours, *minutes, *seconds, *hundredths};
 }
 
 }  // namespace
 
 std::string Printable(std::string_view text) {
   std::string out;
-  while (!text.empty()) {
-    auto byte = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    char32_t point = byte;
-    if (byte >= 0x80) length = Utf8Sequence(text, point);
-    if (length == 0) {
-      AppendEscaped(out, text.substr(0, 1));
-      length = 1;
-    } else if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) {
-      AppendEscaped(out, text.substr(0, length));
-    } else {
-      out += text.substr(0, length);
+  std::string character;  // the bytes of the character being read
+  platform::keys::Utf8Reader reader;
+  using Outcome = platform::keys::Utf8Reader::Outcome;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char byte = text[at];
+    switch (reader.feed(static_cast<std::uint8_t>(byte))) {
+      case Outcome::Character:
+        character += byte;
+        if (ControlCharacter(reader.character())) {
+          AppendEscaped(out, character);
+        } else {
+          out += character;
+        }
+        character.clear();
+        break;
+      case Outcome::Partial:
+        character += byte;
+        break;
+      case Outcome::Dropped:
+        character += byte;
+        AppendEscaped(out, character);
+        character.clear();
+        break;
+      case Outcome::NotTaken:
+        AppendEscaped(out, character);
+        character.clear();
+        --at;  // read again on its own
+        break;
     }
-    text.remove_prefix(length);
   }
+  AppendEscaped(out, character);
   return out;
 }
 
@@ -80,6 +110,10 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
       options.version = true;
     } else if (argument == "--full-screen") {
       options.fullScreen = true;
+    } else if (argument == "--keys-from-display") {
+      options.keysFromDisplay = true;
+    } else if (argument == "--text-to-display") {
+      options.textToDisplay = true;
     } else if (TakeValue(argument, "--display", value)) {
       std::optional<DisplayChoice> choice = DisplayNamed(value);
       if (!choice) {
@@ -99,6 +133,13 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
         return result;
       }
       options.screenshot = std::string(value);
+    } else if (TakeValue(argument, "--time-of-day", value)) {
+      options.timeOfDay = TimeOfDayNamed(value);
+      if (!options.timeOfDay) {
+        result.error =
+            "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '" + Printable(value) + "'";
+        return result;
+      }
     } else {
       result.error = "unknown option '" + Printable(argument) + "'";
       return result;
@@ -110,7 +151,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--help] [--version]\n"
+         "                [--screenshot=FILE.png] [--time-of-day=HH:MM:SS[.hh]]\n"
+         "                [--keys-from-display] [--text-to-display] [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
          "  --display=terminal   show it in the controlling terminal\n"
@@ -119,6 +161,12 @@ std::string_view Usage() {
          "  --full-screen        start the window in full screen\n"
          "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
+         "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
+         "                       and runs on from there, so a run can be repeated exactly\n"
+         "  --keys-from-display  take keys from the window or terminal even when standard\n"
+         "                       input is redirected (a desktop launcher gives /dev/null)\n"
+         "  --text-to-display    show printed text on the screen even when standard output\n"
+         "                       is redirected\n"
          "\n"
          "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n";
 }
