@@ -10,14 +10,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace orbivane::platform {
 namespace {
 
 volatile std::sig_atomic_t terminationSignal = 0;
+HostLossAction hostLossAction = nullptr;
 
 extern "C" void NoteTerminationSignal(int signal) {
   terminationSignal = signal;
@@ -142,6 +145,17 @@ void ConsoleKeyboard::waitForKey() {
   std::uint8_t key = 0;
   while (terminationSignal == 0 && read(terminal_, &key, 1) < 0 && errno == EINTR) {
   }
+}
+
+void SetHostLossAction(HostLossAction action) {
+  hostLossAction = action;
+}
+
+void EndAfterHostLoss(std::string_view what) {
+  std::string line = "orbivane: " + std::string(what) + "\n";
+  std::fputs(line.c_str(), stderr);
+  if (HostLossAction action = std::exchange(hostLossAction, nullptr)) action();
+  std::exit(128 + SIGHUP);
 }
 
 void LogFailure(std::string_view what, int error) {

@@ -70,6 +70,14 @@ class ConsoleKeyboard {
   struct sigaction savedInterrupt_ {};
 };
 
+// The host of the display (the window system) is gone for good, found in
+// the middle of a call that can neither fail nor return: the action set
+// here sees the program off (the last screen is still there to keep), then
+// the process ends as after a hang-up, with status 128 + SIGHUP.
+using HostLossAction = void (*)();
+void SetHostLossAction(HostLossAction action);
+[[noreturn]] void EndAfterHostLoss(std::string_view what);
+
 // One line on standard error: "orbivane: what: " and the text of error.
 void LogFailure(std::string_view what, int error);
 

@@ -138,6 +138,7 @@ void WindowDisplay::Host::openWindow() {
   if (fullScreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   events.attach(window::HostConnectionOf(window));
+  window::EndOnHostLoss();
   updatePresentInterval();
 }
 

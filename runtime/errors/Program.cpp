@@ -190,6 +190,32 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
   return errors.exitStatus;
 }
 
+// The hooks of the run now going, for its end when the display's host is
+// lost in a call that cannot return to the program: trapping off, and the
+// last screen shown to the hook, as the end sequence would.
+const RunHooks* hooksAtHostLoss = nullptr;
+
+void SeeOffAfterHostLoss() {
+  RunTime& run = CurrentRunTime();
+  run.errors.trapping = false;
+  if (run.errors.screenTaken && hooksAtHostLoss != nullptr && hooksAtHostLoss->beforeGiveBack) {
+    hooksAtHostLoss->beforeGiveBack(run.memory);
+  }
+}
+
+struct HostLossScope {
+  explicit HostLossScope(const RunHooks& hooks) {
+    hooksAtHostLoss = &hooks;
+    platform::SetHostLossAction(SeeOffAfterHostLoss);
+  }
+  HostLossScope(const HostLossScope&) = delete;
+  HostLossScope& operator=(const HostLossScope&) = delete;
+  ~HostLossScope() {
+    platform::SetHostLossAction(nullptr);
+    hooksAtHostLoss = nullptr;
+  }
+};
+
 // A failure the run time did not foresee (no memory, say): the display is
 // given back if it is still taken, one line says why, and the status says
 // that the run failed.
@@ -206,6 +232,7 @@ std::uint16_t AbandonRun(RunTime& run, const char* reason) {
 }  // namespace
 
 std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks) {
+  HostLossScope loss(hooks);
   RunRoutines(run, main);
   return EndSequence(run, hooks);
 }

@@ -204,5 +204,19 @@ else
   check "the window opens with standard output closed" false
 fi
 
+# --- The X server goes away (last: it ends the server) ----------------------
+start_program "--screenshot=$work/lost.png"
+if [ -n "$window" ]; then
+  xdotool key space
+  wait_for_show
+  kill "$server"
+  wait "$server" 2>/dev/null
+  server=
+  check "losing the X server ends the program as a hang-up, with status 129" exits_with 129
+  check "losing the X server still writes the last screen" png_size_is lost.png 640x350
+else
+  check "the window opens for the server's loss" false
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
