@@ -18,6 +18,7 @@ HostEvents MemoryDisplay::pump(KeyQueue& keys) {
 
 void MemoryDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   if (!typed_.empty() || closeRequested_) return;
+  ++waits_;
   SleepUntil(deadline);
 }
 

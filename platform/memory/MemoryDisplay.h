@@ -28,6 +28,8 @@ class MemoryDisplay final : public Display {
   bool taken() const { return memory_ != nullptr; }
   bool givenBack() const { return givenBack_; }
   int presents() const { return presents_; }
+  // Waits for host events that could not end at once.
+  int waits() const { return waits_; }
 
  private:
   DisplayReport report_;
@@ -36,6 +38,7 @@ class MemoryDisplay final : public Display {
   bool closeRequested_ = false;
   bool givenBack_ = false;
   int presents_ = 0;
+  int waits_ = 0;
 };
 
 }  // namespace orbivane::platform

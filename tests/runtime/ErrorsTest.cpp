@@ -87,6 +87,14 @@ void MainThatRunsOutOfMemory() {
   throw std::bad_alloc();
 }
 
+std::int16_t numberToRaise = 0;
+
+void MainRaisingANumber() {
+  SetErrorTrap(RecordingHandler);
+  MarkStatement(1100);
+  RaiseError(numberToRaise);
+}
+
 class ErrorsTest : public testing::RunTimeTest {
  protected:
   ErrorsTest() { seen = {}; }
@@ -114,6 +122,26 @@ TEST_F(ErrorsTest, ADeliveredErrorReachesTheHandlerAtTheMainRoutinesLevel) {
   EXPECT_EQ(seen.line, 1023);
   EXPECT_FALSE(seen.statementFinished);
   EXPECT_FALSE(seen.afterCall);
+}
+
+TEST_F(ErrorsTest, NumbersOneTo255ReachTheHandlerAndNoOthers) {
+  struct Case {
+    std::int16_t number;
+    bool delivered;
+  };
+  const Case cases[] = {{1, true}, {68, true}, {255, true}, {256, false}, {0, false}, {-1, false}};
+  for (const Case& c : cases) {
+    seen = {};
+    run().errors = {};
+    StartRuntime(run());
+    numberToRaise = c.number;
+    std::uint16_t status = 0;
+    std::string report = RunCapturingOutput(MainRaisingANumber, status);
+    EXPECT_EQ(seen.number, c.delivered ? c.number : -1) << c.number;
+    EXPECT_EQ(status, c.delivered ? 0 : 0xFFFF) << c.number;
+    EXPECT_EQ(report.empty(), c.delivered) << c.number;
+    EXPECT_EQ(seen.line, c.delivered ? 1100 : -1) << c.number;
+  }
 }
 
 TEST_F(ErrorsTest, UndeliveredErrorsAreReportedWithTheirStatement) {

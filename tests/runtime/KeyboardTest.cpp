@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/keyboard/Keyboard.h"
+#include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
 
 namespace orbivane {
@@ -77,6 +78,19 @@ TEST_F(PollKeyTest, TheBufferHoldsFifteenKeysAndLosesThoseTypedWhileItIsFull) {
   display().type({'z', 44});
   run().driver.waitForKey(SurfaceDriver::Clock::now() + std::chrono::seconds(1));
   EXPECT_EQ(PollKey(), "z");
+}
+
+TEST_F(PollKeyTest, APollerSpinningOnAnEmptyKeyboardGivesTheProcessorBack) {
+  SetScreenMode(1, 0);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(PollKey(), "");
+  EXPECT_GE(display().waits(), 15) << "a title screen's wait must idle";
+  int waits = display().waits();
+  // A show that draws between its polls is never held up.
+  for (std::int16_t i = 0; i < 20; ++i) {
+    DrawLine(0, i, 10, i, 1);
+    EXPECT_EQ(PollKey(), "");
+  }
+  EXPECT_EQ(display().waits(), waits);
 }
 
 TEST_F(PollKeyTest, AProcessWithoutScreenAndANullInputRaisesDeviceUnavailable) {
