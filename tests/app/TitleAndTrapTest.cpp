@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -118,8 +120,10 @@ class MainRoutineOnDisplayTest : public testing::RunTimeTest {
   explicit MainRoutineOnDisplayTest(platform::DisplayReport report) : RunTimeTest(report) {}
 
   // Runs the main routine and keeps the screen as it stood at the end.
-  std::uint16_t RunMain() {
+  // The title's key, then the keys of the show.
+  std::uint16_t RunMain(std::initializer_list<platform::KeyStroke> show = {}) {
     display().type({'x', 45});
+    for (platform::KeyStroke key : show) display().type(key);
     RunHooks hooks;
     hooks.beforeGiveBack = [this](const platform::DisplayMemory& memory) { last_ = memory; };
     return RunMainRoutine(run(), MainRoutine, hooks);
@@ -136,6 +140,20 @@ class MainRoutineOnDisplayTest : public testing::RunTimeTest {
 
   platform::DisplayMemory last_;
 };
+
+class EgaMainRoutineTest : public MainRoutineOnDisplayTest {
+ protected:
+  EgaMainRoutineTest() : MainRoutineOnDisplayTest({}) {}
+};
+
+TEST_F(EgaMainRoutineTest, TheShowStartsPacedAtFiveHundredCounts) {
+  // One frame of the show, then Esc. A deadline a little behind the clock
+  // stays behind after one frame, so the frame moves it by its cost alone.
+  auto start = SurfaceDriver::Clock::now() - std::chrono::milliseconds(20);
+  run().pacing.deadline = start;
+  EXPECT_EQ(RunMain({{'q', 16}, {27, 1}}), 0);
+  EXPECT_EQ(run().pacing.deadline - start, std::chrono::microseconds(3'833));
+}
 
 class CgaMainRoutineTest : public MainRoutineOnDisplayTest {
  protected:

@@ -65,6 +65,17 @@ expect_status pinned_clock 0
 compare -metric AE "$here/golden/first_segment.png" "$work/pinned_clock.png" null: >/dev/null 2>&1 ||
   fail "pinned_clock: --time-of-day=12:00:00.00 does not give the run of second 0"
 
+# The seed is the seconds of the time of day and nothing else of it: second
+# 56 gives its own first segment, at any hour and minute.
+FAKETIME="@2026-01-01 12:34:56" run second_56 'xq'
+expect_status second_56 0
+expect_screen second_56
+FAKETIME="@2026-07-08 07:08:56" run second_56_again 'xq'
+[ "$(compare -metric AE "$work/second_56.png" "$work/second_56_again.png" null: 2>&1)" = 0 ] ||
+  fail "second_56: another hour and minute gave another first segment"
+[ "$(compare -metric AE "$work/second_56.png" "$work/first_segment.png" null: 2>&1)" != 0 ] ||
+  fail "second_56: the same first segment as second 0"
+
 # Three B presses: colour 0 shows EGA colour 3 over the whole screen.
 run background 'xBbB'
 expect_status background 0

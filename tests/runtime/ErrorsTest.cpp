@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "platform/Process.h"
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
 #include "runtime/text/Printing.h"
@@ -196,6 +198,51 @@ TEST_F(ErrorsTest, AnUnforeseenFailureGivesTheDisplayBackAndEndsWithStatusOne) {
   EXPECT_TRUE(display.taken());
   EXPECT_TRUE(display.givenBack());
   EXPECT_EQ(seen.number, -1);
+}
+
+// A keyboard on which a key is typed at every pump, numbered from 1.
+class TypingDisplay final : public platform::Display {
+ public:
+  using Clock = platform::MonotonicClock;
+  platform::DisplayReport report() const override { return {}; }
+  void takeOver(const platform::DisplayMemory&) override {}
+  void present() override {}
+  std::chrono::microseconds presentInterval() const override { return std::chrono::seconds(1); }
+  platform::HostEvents pump(platform::KeyQueue& keys) override {
+    keys.push({static_cast<std::uint8_t>(++typed_), 0});
+    return {};
+  }
+  void discardTypedKeys() override {
+    discardedAt = Clock::now();
+    typedBeforeDiscard = typed_;
+  }
+  void waitForEvents(Clock::time_point deadline) override { platform::SleepUntil(deadline); }
+  void giveBack() override {}
+
+  Clock::time_point discardedAt{};
+  int typedBeforeDiscard = 0;
+
+ private:
+  int typed_ = 0;
+};
+
+TEST(ExitPromptTest, PausesThenDiscardsTheKeysTypedAheadAndWaitsForOneMore) {
+  TypingDisplay display;
+  RunTime run(display);
+  RunTimeScope scope(run);
+  StartRuntime(run);
+  run.errors.inputRedirected = false;
+  run.errors.outputRedirected = false;
+  auto start = TypingDisplay::Clock::now();
+  EXPECT_EQ(RunMainRoutine(run, MainWithoutHandler), 0xFFFF);
+  EXPECT_GE(display.discardedAt - start, std::chrono::milliseconds(500));
+  EXPECT_GE(display.typedBeforeDiscard, 2) << "keys were typed during the pause";
+  EXPECT_TRUE(run.keyboard.keys.empty()) << "the prompt took the one key typed after it";
+  std::string row;
+  for (int column = 0; column < 31; ++column) {
+    row += static_cast<char>(run.memory.cell(3, column).character);
+  }
+  EXPECT_EQ(row, "Hit any key to return to system");
 }
 
 TEST_F(ErrorsTest, MessagesOfTheNumbers) {

@@ -13,11 +13,11 @@ using Clock = SurfaceDriver::Clock;
 
 // The deadline the pacing keeps is pure arithmetic: each frame moves it on
 // by the drawing cost and the counts' cost. A deadline set a little behind
-// the clock stays behind after one frame, so no frame here waits.
+// the clock stays behind after a short frame, which then does not wait.
 class PacingTest : public testing::RunTimeTest {
  protected:
   microseconds Step(std::int16_t delay) {
-    Clock::time_point start = Clock::now() - std::chrono::milliseconds(90);
+    Clock::time_point start = Clock::now() - std::chrono::milliseconds(50);
     run().pacing.deadline = start;
     PacingLoop(delay);
     return std::chrono::duration_cast<microseconds>(run().pacing.deadline - start);
@@ -36,7 +36,7 @@ TEST_F(PacingTest, AFrameCostsItsDrawingAndSevenMicrosecondsACount) {
 }
 
 TEST_F(PacingTest, FramesFollowOnFromTheLastDeadline) {
-  Clock::time_point start = Clock::now() - std::chrono::milliseconds(90);
+  Clock::time_point start = Clock::now() - std::chrono::milliseconds(50);
   run().pacing.deadline = start;
   PacingLoop(100);
   PacingLoop(100);
