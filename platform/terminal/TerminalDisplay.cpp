@@ -164,6 +164,8 @@ void TerminalDisplay::takeOver(const DisplayMemory& memory) {
   sigaction(SIGWINCH, &action, &saved_->resize);
   action.sa_handler = NoteStop;
   sigaction(SIGTSTP, &action, &saved_->stop);
+  // A program started with stops ignored is not to be stopped.
+  if (saved_->stop.sa_handler == SIG_IGN) sigaction(SIGTSTP, &saved_->stop, nullptr);
   action.sa_handler = NoteContinue;
   sigaction(SIGCONT, &action, &saved_->resume);
   takeTerminal();
