@@ -371,6 +371,8 @@ void TerminalDisplay::stopForJobControl() {
     sigaction(SIGTSTP, &mine, nullptr);
   }
   continued = 0;
+  // The terminal may have been resized while the program was stopped.
+  size_ = QuerySize(descriptor_);
   takeTerminal();
 }
 
