@@ -12,10 +12,15 @@
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
 #include "platform/memory/MemoryDisplay.h"
+#include "runtime/errors/Errors.h"
+// A web build has the page as its one surface and writes no files.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebDisplay.h"
+#else
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
-#include "runtime/errors/Errors.h"
+#endif
 
 namespace {
 
@@ -28,6 +33,21 @@ int UsageError(const std::string& message) {
                static_cast<int>(orbivane::cli::Usage().size()), orbivane::cli::Usage().data());
   return kUsageStatus;
 }
+
+#ifdef __EMSCRIPTEN__
+
+std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
+                                                         std::string& error) {
+  if (options.display == DisplayChoice::Automatic && !options.screenshot) {
+    return std::make_unique<orbivane::platform::web::WebDisplay>();
+  }
+  error = "a web page shows the program on its canvas, and only there";
+  return nullptr;
+}
+
+void SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&) {}
+
+#else
 
 // The window, or nothing with the reason in error.
 std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
@@ -100,6 +120,8 @@ void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMe
     std::fprintf(stderr, "orbivane: cannot write %s: %s\n", path.c_str(), problem.c_str());
   }
 }
+
+#endif
 
 }  // namespace
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// The display on the page's canvas: the picture at the screen's own
+// resolution, drawn through the palette into an ImageData, only the rows
+// that changed; keys from the page's keyboard events. The page scales the
+// canvas and says when the program has ended.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/picture/Picture.h"
+
+namespace orbivane::platform::web {
+
+class WebDisplay final : public Display {
+ public:
+  WebDisplay();
+  ~WebDisplay() override;
+
+  DisplayReport report() const override;
+  void takeOver(const DisplayMemory& memory) override;
+  void present() override;
+  std::chrono::microseconds presentInterval() const override;
+  HostEvents pump(KeyQueue& keys) override;
+  // Gives the browser its turn until deadline. While the page is hidden
+  // the program is held here, as a stopped process is, past its deadline.
+  void waitForEvents(MonotonicClock::time_point deadline) override;
+  void giveBack() override;
+
+  // Called by the page's keyboard listener.
+  void typed(KeyStroke key) { typed_.push_back(key); }
+
+ private:
+  const DisplayMemory* memory_ = nullptr;
+  Picture picture_;
+  // What the canvas shows: palette indices and their colours, RGBA.
+  std::vector<std::uint8_t> shown_;
+  Palette shownPalette_{};
+  std::vector<std::uint32_t> rgba_;
+  std::vector<KeyStroke> typed_;
+};
+
+}  // namespace orbivane::platform::web
