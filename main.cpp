@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
   }
 
   orbivane::RunHooks hooks;
+#ifdef __EMSCRIPTEN__
+  hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
+#endif
   if (options.screenshot) {
     hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
       SaveLastScreen(path, memory);

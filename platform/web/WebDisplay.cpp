@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/web/KeyTranslation.h"
@@ -13,6 +14,7 @@
 // clang-format off
 EM_JS(void, orbivane_put_rows, (const void* rgba, int width, int height, int first, int last), {
   var canvas = Module.canvas;
+  if (Module.pictureHeld) return;
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
@@ -21,6 +23,10 @@ EM_JS(void, orbivane_put_rows, (const void* rgba, int width, int height, int fir
                                     (last - first) * width * 4);
   canvas.getContext('2d').putImageData(new ImageData(bytes, width, last - first), 0, first);
   if (Module.onPicture) Module.onPicture(width, height);
+});
+
+EM_JS(void, orbivane_hold_picture, (), {
+  Module.pictureHeld = true;
 });
 
 EM_JS(int, orbivane_page_hidden, (), {
@@ -76,12 +82,11 @@ DisplayReport WebDisplay::report() const {
 
 void WebDisplay::takeOver(const DisplayMemory& memory) {
   memory_ = &memory;
-  shown_.clear();
+  painter_.forget();
 }
 
-void WebDisplay::present() {
-  if (memory_ == nullptr) return;
-  RenderPicture(*memory_, BlinkPhase::Shown, picture_);
+void CanvasPainter::paint(const DisplayMemory& memory) {
+  RenderPicture(memory, BlinkPhase::Shown, picture_);
   const int width = picture_.width;
   const int height = picture_.height;
   if (width == 0 || height == 0) return;
@@ -108,6 +113,10 @@ void WebDisplay::present() {
   if (first < last) orbivane_put_rows(rgba_.data(), width, height, first, last);
 }
 
+void WebDisplay::present() {
+  if (memory_ != nullptr) painter_.paint(*memory_);
+}
+
 std::chrono::microseconds WebDisplay::presentInterval() const {
   return kPresentInterval;
 }
@@ -127,6 +136,11 @@ void WebDisplay::waitForEvents(MonotonicClock::time_point deadline) {
 void WebDisplay::giveBack() {
   present();
   memory_ = nullptr;
+}
+
+void HoldLastScreen(const DisplayMemory& memory) {
+  CanvasPainter().paint(memory);
+  orbivane_hold_picture();
 }
 
 }  // namespace orbivane::platform::web

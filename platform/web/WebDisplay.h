@@ -13,6 +13,22 @@
 
 namespace orbivane::platform::web {
 
+// Draws display memory on the canvas: only the rows that differ from what
+// it drew last.
+class CanvasPainter {
+ public:
+  void paint(const DisplayMemory& memory);
+  // The next paint draws every row.
+  void forget() { shown_.clear(); }
+
+ private:
+  Picture picture_;
+  // What the canvas shows: palette indices and their colours, RGBA.
+  std::vector<std::uint8_t> shown_;
+  Palette shownPalette_{};
+  std::vector<std::uint32_t> rgba_;
+};
+
 class WebDisplay final : public Display {
  public:
   WebDisplay();
@@ -33,12 +49,12 @@ class WebDisplay final : public Display {
 
  private:
   const DisplayMemory* memory_ = nullptr;
-  Picture picture_;
-  // What the canvas shows: palette indices and their colours, RGBA.
-  std::vector<std::uint8_t> shown_;
-  Palette shownPalette_{};
-  std::vector<std::uint32_t> rgba_;
+  CanvasPainter painter_;
   std::vector<KeyStroke> typed_;
 };
+
+// Puts memory on the canvas and holds it there: the page keeps showing the
+// program's last screen after the program has ended.
+void HoldLastScreen(const DisplayMemory& memory);
 
 }  // namespace orbivane::platform::web
