@@ -11,6 +11,7 @@
 
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
+#include "platform/Clock.h"
 #include "platform/memory/MemoryDisplay.h"
 #include "runtime/errors/Errors.h"
 // A web build has the page as its one surface and writes no files.
@@ -87,6 +88,10 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   using orbivane::platform::MemoryDisplay;
   switch (options.display) {
     case DisplayChoice::Offscreen:
+      if (options.keysFromDisplay) {
+        error = "--display=offscreen has no keys of its own: leave out --keys-from-display";
+        return nullptr;
+      }
       if (isatty(STDIN_FILENO)) {
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
@@ -135,7 +140,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("orbivane %s\n", ORBIVANE_VERSION);
+    std::printf(
+        "orbivane %s\n"
+        "Copyright (C) 2026 The ORBIVANE developers\n"
+        "License MIT: <https://opensource.org/license/mit>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        ORBIVANE_VERSION);
     return 0;
   }
 
@@ -146,7 +157,10 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
   orbivane::RunHooks hooks;
+  hooks.keysFromDisplay = options.keysFromDisplay;
+  hooks.textToDisplay = options.textToDisplay;
 #ifdef __EMSCRIPTEN__
   hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
 #endif

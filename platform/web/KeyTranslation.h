@@ -1,10 +1,11 @@
 #pragma once
 
-// How a key press in the page becomes the old keyboard's key stroke: the
-// rules of the window's keyboard, read from a browser's KeyboardEvent. A pure
-// function, so it can be tested as a table without a browser.
+// How a key press in the page becomes the old keyboard's key stroke, by the
+// window's rules and the shared table of PC keys: the browser names a key's
+// position in the table's own scheme (KeyboardEvent.code) and gives the
+// character of the user's layout (KeyboardEvent.key). A pure function, so it
+// is tested as a table without a browser.
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -22,14 +23,9 @@ struct BrowserKey {
   bool meta = false;
 };
 
-// The make code of a key's position on a 101/102-key keyboard, F11 and F12
-// as 133 and 134, the grey keys as their numeric-pad twins; 0 for a key the
-// old keyboard did not have.
-std::uint8_t PcScanCode(std::string_view code);
-
 // The stroke the press makes, or nothing when the old keyboard gave none
-// (a modifier alone, a character code page 437 lacks, a combination the
-// browser keeps).
+// (a modifier alone, a character code page 437 lacks, the system key's
+// combinations).
 std::optional<KeyStroke> TranslateBrowserKey(const BrowserKey& press);
 
 }  // namespace orbivane::platform::web

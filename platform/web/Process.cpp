@@ -2,13 +2,14 @@
 // page's keys parameter when it has one, and the keyboard otherwise;
 // standard output is the browser's console; nothing sends signals.
 
+#include "platform/Process.h"
+
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "platform/Process.h"
 #include "platform/web/ScriptParameters.h"
 #include "platform/web/WebQuery.h"
 
@@ -54,9 +55,10 @@ ReadResult ReadStandardInput(std::chrono::steady_clock::time_point, std::uint8_t
 }
 
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                           std::chrono::steady_clock::now());
-  emscripten_sleep(static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+  auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  emscripten_sleep(
+      static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
 }
 
 void WriteStandardOutput(std::string_view bytes) {

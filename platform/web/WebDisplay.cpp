@@ -49,8 +49,8 @@ std::uint32_t Rgba(Rgb colour) {
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* display) {
-  BrowserKey press{event->key,           event->code,          event->shiftKey != 0,
-                   event->ctrlKey != 0,  event->altKey != 0,   event->metaKey != 0};
+  BrowserKey press{event->key,          event->code,        event->shiftKey != 0,
+                   event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0};
   std::optional<KeyStroke> stroke = TranslateBrowserKey(press);
   if (!stroke) return EM_FALSE;
   static_cast<WebDisplay*>(display)->typed(*stroke);
@@ -130,7 +130,8 @@ HostEvents WebDisplay::pump(KeyQueue& keys) {
 void WebDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   while (orbivane_page_hidden() != 0) emscripten_sleep(kHiddenPollMilliseconds);
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - MonotonicClock::now());
-  emscripten_sleep(static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+  emscripten_sleep(
+      static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
 }
 
 void WebDisplay::giveBack() {

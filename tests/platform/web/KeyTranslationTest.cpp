@@ -1,10 +1,10 @@
-#include "platform/web/KeyTranslation.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string_view>
+
+#include "platform/web/KeyTranslation.h"
 
 namespace orbivane::platform {
 
@@ -25,8 +25,12 @@ struct KeyCase {
 };
 
 BrowserKey Press(const KeyCase& c) {
-  return {c.key, c.code, (c.modifiers & kShift) != 0, (c.modifiers & kCtrl) != 0,
-          (c.modifiers & kAlt) != 0, (c.modifiers & kMeta) != 0};
+  return {c.key,
+          c.code,
+          (c.modifiers & kShift) != 0,
+          (c.modifiers & kCtrl) != 0,
+          (c.modifiers & kAlt) != 0,
+          (c.modifiers & kMeta) != 0};
 }
 
 constexpr std::optional<KeyStroke> kNothing = std::nullopt;
@@ -40,10 +44,10 @@ const KeyCase kCases[] = {
     {"+", "NumpadAdd", kNone, KeyStroke{'+', 78}},
     {"-", "Minus", kNone, KeyStroke{'-', 12}},
     {" ", "Space", kNone, KeyStroke{' ', 57}},
-    {"q", "KeyA", kNone, KeyStroke{'q', 30}},  // an AZERTY keyboard
-    {"\xC3\xA9", "Digit2", kNone, KeyStroke{130, 3}},  // é
-    {"\xC2\xA3", "Digit3", kShift, KeyStroke{156, 4}},  // £
-    {"\xE2\x82\xAC", "KeyE", kCtrl | kAlt, kNothing},  // € via AltGr: not in the set
+    {"q", "KeyA", kNone, KeyStroke{'q', 30}},                 // an AZERTY keyboard
+    {"\xC3\xA9", "Digit2", kNone, KeyStroke{130, 3}},         // é
+    {"\xC2\xA3", "Digit3", kShift, KeyStroke{156, 4}},        // £
+    {"\xE2\x82\xAC", "KeyE", kCtrl | kAlt, kNothing},         // € via AltGr: not in the set
     {"\xC3\xA4", "Quote", kCtrl | kAlt, KeyStroke{132, 40}},  // ä via AltGr
     {"Dead", "BracketLeft", kNone, kNothing},
     // Named keys.
@@ -99,14 +103,6 @@ TEST_P(BrowserKeyTest, MakesTheWindowsStroke) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BrowserKeyTest, testing::ValuesIn(kCases));
-
-TEST(BrowserScanCodeTest, NamesTheKeysPosition) {
-  EXPECT_EQ(PcScanCode("KeyQ"), 16);
-  EXPECT_EQ(PcScanCode("IntlBackslash"), 86);
-  EXPECT_EQ(PcScanCode("NumpadDivide"), 53);
-  EXPECT_EQ(PcScanCode("ContextMenu"), 0);
-  EXPECT_EQ(PcScanCode("keya"), 0);
-}
 
 }  // namespace
 }  // namespace web

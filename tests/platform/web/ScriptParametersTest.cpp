@@ -1,6 +1,6 @@
-#include "platform/web/ScriptParameters.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/web/ScriptParameters.h"
 
 namespace orbivane::platform::web {
 namespace {
@@ -24,34 +24,6 @@ TEST(DecodeKeyBytesTest, PercentEscapesAreBytesAndTheRestIsItself) {
   EXPECT_EQ(DecodeKeyBytes("%zz%"), "%zz%");
   EXPECT_EQ(DecodeKeyBytes("%%41"), "%A");
   EXPECT_EQ(DecodeKeyBytes(""), "");
-}
-
-TEST(ParseTimeOfDayTest, ReadsHoursMinutesSecondsAndHundredths) {
-  auto noon = ParseTimeOfDay("12:00:00");
-  ASSERT_TRUE(noon);
-  EXPECT_EQ(noon->hours, 12);
-  EXPECT_EQ(noon->hundredths, 0);
-  auto late = ParseTimeOfDay("23:59:59.99");
-  ASSERT_TRUE(late);
-  EXPECT_EQ(late->minutes, 59);
-  EXPECT_EQ(late->seconds, 59);
-  EXPECT_EQ(late->hundredths, 99);
-  for (const char* bad : {"24:00:00", "12:60:00", "12:00:60", "1:00:00", "12:00", "12-00-00",
-                          "12:00:00.5", "12:00:00,50", "ab:cd:ef", ""}) {
-    EXPECT_FALSE(ParseTimeOfDay(bad)) << bad;
-  }
-}
-
-TEST(AddHundredthsTest, RunsOnRoundTheClock) {
-  TimeOfDay moved = AddHundredths({12, 0, 0, 0}, 6150);
-  EXPECT_EQ(moved.minutes, 1);
-  EXPECT_EQ(moved.seconds, 1);
-  EXPECT_EQ(moved.hundredths, 50);
-  TimeOfDay wrapped = AddHundredths({23, 59, 59, 99}, 2);
-  EXPECT_EQ(wrapped.hours, 0);
-  EXPECT_EQ(wrapped.minutes, 0);
-  EXPECT_EQ(wrapped.seconds, 0);
-  EXPECT_EQ(wrapped.hundredths, 1);
 }
 
 }  // namespace
