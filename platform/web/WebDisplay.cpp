@@ -32,6 +32,25 @@ EM_JS(void, orbivane_hold_picture, (), {
 EM_JS(int, orbivane_page_hidden, (), {
   return document.hidden ? 1 : 0;
 });
+
+// Gives the browser its turn for at most milliseconds, or until
+// orbivane_wake_sleeper() is called.
+EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds), {
+  await new Promise(function (resolve) {
+    var timer = setTimeout(function () { Module.wakeSleeper = null; resolve(); }, milliseconds);
+    Module.wakeSleeper = function () {
+      Module.wakeSleeper = null;
+      clearTimeout(timer);
+      resolve();
+    };
+  });
+});
+
+// Called from a key's listener while the program sleeps: the program goes on
+// after the listener has returned.
+EM_JS(void, orbivane_wake_sleeper, (), {
+  if (Module.wakeSleeper) queueMicrotask(Module.wakeSleeper);
+});
 // clang-format on
 
 namespace orbivane::platform::web {
@@ -39,8 +58,15 @@ namespace {
 
 // The browser presents at its own refresh rate; more often is never seen.
 constexpr auto kPresentInterval = std::chrono::microseconds(1'000'000 / 60);
-// How often a hidden page looks whether it is shown again.
-constexpr unsigned kHiddenPollMilliseconds = 100;
+// A program that asks for this many short waits in a row with nothing new
+// drawn is waiting for a key (the title screen, a prompt): from then on it
+// sleeps until a key comes, looking again every kHeldMilliseconds. A
+// browser wakes a page's timer at most every 4 ms, and each wake costs far
+// more than a native one.
+constexpr auto kShortWait = std::chrono::milliseconds(2);
+constexpr int kIdleWaits = 50;
+// How long a hidden or idle page sleeps before it looks again.
+constexpr int kHeldMilliseconds = 100;
 
 std::uint32_t Rgba(Rgb colour) {
   // ImageData is R, G, B, A in memory order; wasm is little-endian.
@@ -54,6 +80,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* display) {
   std::optional<KeyStroke> stroke = TranslateBrowserKey(press);
   if (!stroke) return EM_FALSE;
   static_cast<WebDisplay*>(display)->typed(*stroke);
+  orbivane_wake_sleeper();
   // The browser's own Ctrl combinations (reload, find, ...) still work.
   return event->ctrlKey ? EM_FALSE : EM_TRUE;
 }
@@ -128,8 +155,23 @@ HostEvents WebDisplay::pump(KeyQueue& keys) {
 }
 
 void WebDisplay::waitForEvents(MonotonicClock::time_point deadline) {
-  while (orbivane_page_hidden() != 0) emscripten_sleep(kHiddenPollMilliseconds);
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - MonotonicClock::now());
+  const MonotonicClock::time_point now = MonotonicClock::now();
+  const std::uint64_t generation = memory_ != nullptr ? memory_->generation : 0;
+  if (deadline - now <= kShortWait && generation == idleGeneration_) {
+    ++shortWaits_;
+  } else {
+    shortWaits_ = 0;
+    idleGeneration_ = generation;
+  }
+  if (orbivane_page_hidden() != 0) {
+    while (orbivane_page_hidden() != 0) orbivane_sleep_until_woken(kHeldMilliseconds);
+    return;
+  }
+  if (shortWaits_ >= kIdleWaits) {
+    orbivane_sleep_until_woken(kHeldMilliseconds);
+    return;
+  }
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
   emscripten_sleep(
       static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
 }

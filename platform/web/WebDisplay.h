@@ -39,8 +39,10 @@ class WebDisplay final : public Display {
   void present() override;
   std::chrono::microseconds presentInterval() const override;
   HostEvents pump(KeyQueue& keys) override;
-  // Gives the browser its turn until deadline. While the page is hidden
-  // the program is held here, as a stopped process is, past its deadline.
+  // Gives the browser its turn until deadline. Past its deadline in two
+  // cases, as a stopped process is held: while the page is hidden (the
+  // show pauses, and the pacing starts afresh after it), and once the
+  // program is seen waiting for a key with nothing to draw, until a key.
   void waitForEvents(MonotonicClock::time_point deadline) override;
   void giveBack() override;
 
@@ -51,6 +53,9 @@ class WebDisplay final : public Display {
   const DisplayMemory* memory_ = nullptr;
   CanvasPainter painter_;
   std::vector<KeyStroke> typed_;
+  // Short waits in a row while the memory stayed at idleGeneration_.
+  int shortWaits_ = 0;
+  std::uint64_t idleGeneration_ = 0;
 };
 
 // Puts memory on the canvas and holds it there: the page keeps showing the

@@ -99,10 +99,13 @@ test('the title screen: yellow text on blue in exactly the cells of its lines', 
 
 test('a key starts the show, B changes the background, Esc ends and the page says so', async () => {
   const page = await openPage(browser, server.url);
-  await page.keyboard.press('x');
+  // Long enough for the page to sleep until a key comes.
   await page.waitForTimeout(500);
+  await page.keyboard.press('x');
+  await page.waitForTimeout(100);
+  assert.equal((await canvasPixels(page)).height, 350, 'the 640x350 mode at once');
+  await page.waitForTimeout(400);
   let picture = await canvasPixels(page);
-  assert.equal(picture.height, 350, 'the 640x350 mode');
   assert.equal(mostFrequentColour(picture), BLACK.join());
   const lines = picture.data.filter((_, at) => at % 4 === 2 && picture.data[at] === 170).length;
   assert.ok(lines > 100, `segments drawn in blue (${lines} pixels)`);
@@ -118,6 +121,29 @@ test('a key starts the show, B changes the background, Esc ends and the page say
   assert.equal(await page.isVisible('#notice'), true);
   assert.match(await page.textContent('#notice'), /ORBIVANE has ended\./);
   assert.match(await page.textContent('#notice'), /Start again/);
+  await page.close();
+});
+
+// The page's visibility as the program sees it.
+async function setHidden(page, hidden) {
+  await page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('the show pauses while the page is hidden and goes on when it is shown', async () => {
+  const page = await openPage(browser, server.url);
+  await page.keyboard.press('x');
+  await page.waitForTimeout(300);
+  await setHidden(page, true);
+  await page.waitForTimeout(300);
+  const held = await canvasPixels(page);
+  await page.waitForTimeout(1000);
+  assert.equal(differingPixels(await canvasPixels(page), held), 0, 'nothing drawn while hidden');
+  await setHidden(page, false);
+  await page.waitForTimeout(300);
+  assert.ok(differingPixels(await canvasPixels(page), held) > 0, 'the show goes on');
   await page.close();
 });
 
@@ -137,22 +163,13 @@ function keysParameter(keys) {
 // The native program on the offscreen display with keys on standard input
 // and the clock pinned to 12:00:00; its last screen as RGBA and its run time.
 async function runNative(name, keys) {
-  const faketime = execFileSync('bash', ['-c', 'ls /usr/lib/*/faketime/libfaketime.so.1'])
-    .toString()
-    .trim()
-    .split('\n')[0];
   const screenshot = join(work, `${name}.png`);
   const started = performance.now();
-  const child = spawn(nativeProgram, ['--display=offscreen', `--screenshot=${screenshot}`], {
-    env: {
-      ...process.env,
-      LD_PRELOAD: faketime,
-      FAKETIME: '@2026-01-01 12:00:00',
-      FAKETIME_DONT_FAKE_MONOTONIC: '1',
-      ASAN_OPTIONS: `${process.env.ASAN_OPTIONS ?? ''}:verify_asan_link_order=0`,
-    },
-    stdio: ['pipe', 'ignore', 'inherit'],
-  });
+  const child = spawn(
+    nativeProgram,
+    ['--display=offscreen', '--time-of-day=12:00:00', `--screenshot=${screenshot}`],
+    { stdio: ['pipe', 'ignore', 'inherit'] },
+  );
   child.stdin.end(Buffer.from(keys, 'latin1'));
   const status = await new Promise((resolve) => child.on('exit', resolve));
   const seconds = (performance.now() - started) / 1000;
