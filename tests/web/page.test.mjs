@@ -124,6 +124,24 @@ test('a key starts the show, B changes the background, Esc ends and the page say
   await page.close();
 });
 
+test('the buttons: a screenshot at the screen\'s own size, full screen, keys still reach the program', async () => {
+  const page = await openPage(browser, server.url);
+  await page.keyboard.press('x');
+  await page.waitForTimeout(200);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
+  const saved = join(work, 'button.png');
+  await download.saveAs(saved);
+  assert.equal(download.suggestedFilename(), 'orbivane.png');
+  assert.equal(execFileSync('identify', ['-format', '%m %w %h', saved]).toString(), 'PNG 640 350');
+
+  await page.click('#full-screen');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.keyboard.press('b');
+  await page.waitForTimeout(300);
+  assert.equal(mostFrequentColour(await canvasPixels(page)), BLUE.join(), 'B after the clicks');
+  await page.close();
+});
+
 // The page's visibility as the program sees it.
 async function setHidden(page, hidden) {
   await page.evaluate((value) => {
