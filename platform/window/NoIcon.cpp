@@ -3,6 +3,8 @@
 
 namespace orbivane::platform {
 
-IconPicture ProgramIcon() { return {}; }
+IconPicture ProgramIcon() {
+  return {};
+}
 
 }  // namespace orbivane::platform

@@ -59,6 +59,15 @@ check "the unpacked program runs a scripted offscreen run" test $? -eq 0
 check "its screenshot is the reference run's" \
   same_picture "$source/tests/e2e/golden/first_segment.png" "$work/unpacked.png"
 
+icon_is_drawn() {
+  local icon=$work/unpacked/usr/share/icons/hicolor/$1x$1/apps/orbivane.png
+  [ "$(identify -format %wx%h "$icon")" = "$1x$1" ] &&
+    [ "$(identify -format %k "$icon")" -ge 8 ]
+}
+for size in 48 64 128 256; do
+  check "the $size-pixel icon is a picture of the show" icon_is_drawn "$size"
+done
+
 desktop_entry=$(ls "$work"/unpacked/usr/share/applications/*.desktop)
 metainfo=$(ls "$work"/unpacked/usr/share/metainfo/*.metainfo.xml)
 desktop-file-validate "$desktop_entry" >"$work/desktop.log" 2>&1

@@ -46,7 +46,8 @@ bool ReadPicture(const char* path, Picture& picture) {
   image.format = PNG_FORMAT_RGBA;
   picture.width = static_cast<int>(image.width);
   picture.height = static_cast<int>(image.height);
-  picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                        static_cast<std::size_t>(picture.height));
   return png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) != 0;
 }
 
@@ -161,8 +162,7 @@ int main(int argc, char** argv) {
   for (int size : kSizes) {
     std::string path = std::string(argv[2]) + "/orbivane-" + std::to_string(size) + ".png";
     Picture icon = Scaled(picture, region, background, size);
-    if (!WritePicture(path, icon) ||
-        (size == kWindowIconSize && !WriteWindowIcon(argv[3], icon))) {
+    if (!WritePicture(path, icon) || (size == kWindowIconSize && !WriteWindowIcon(argv[3], icon))) {
       std::fprintf(stderr, "orbivane_icongen: cannot write %s\n", path.c_str());
       return 1;
     }
