@@ -21,6 +21,7 @@
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
+#include "platform/window/WindowIcon.h"
 #endif
 
 namespace {
@@ -55,7 +56,7 @@ std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Opt
                                                         std::string& error) {
   try {
     return std::make_unique<orbivane::platform::WindowDisplay>(
-        orbivane::platform::WindowOptions{options.fullScreen});
+        orbivane::platform::WindowOptions{options.fullScreen, orbivane::platform::ProgramIcon()});
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
