@@ -112,8 +112,8 @@ void WebDisplay::takeOver(const DisplayMemory& memory) {
   painter_.forget();
 }
 
-void CanvasPainter::paint(const DisplayMemory& memory) {
-  RenderPicture(memory, BlinkPhase::Shown, picture_);
+void CanvasPainter::paint(const DisplayMemory& memory, BlinkPhase phase) {
+  RenderPicture(memory, phase, picture_);
   const int width = picture_.width;
   const int height = picture_.height;
   if (width == 0 || height == 0) return;
@@ -141,7 +141,10 @@ void CanvasPainter::paint(const DisplayMemory& memory) {
 }
 
 void WebDisplay::present() {
-  if (memory_ != nullptr) painter_.paint(*memory_);
+  if (memory_ == nullptr) return;
+  shownPhase_ = blinkClock_.phaseAt(MonotonicClock::now());
+  blinking_ = window::ShowsBlinkingText(*memory_);
+  painter_.paint(*memory_, shownPhase_);
 }
 
 std::chrono::microseconds WebDisplay::presentInterval() const {
@@ -151,11 +154,14 @@ std::chrono::microseconds WebDisplay::presentInterval() const {
 HostEvents WebDisplay::pump(KeyQueue& keys) {
   for (KeyStroke key : typed_) keys.push(key);
   typed_.clear();
-  return {};
+  HostEvents found;
+  found.repaintNeeded = blinking_ && blinkClock_.phaseAt(MonotonicClock::now()) != shownPhase_;
+  return found;
 }
 
 void WebDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   const MonotonicClock::time_point now = MonotonicClock::now();
+  if (blinking_) deadline = std::min(deadline, blinkClock_.nextFlip(now));
   const std::uint64_t generation = memory_ != nullptr ? memory_->generation : 0;
   if (deadline - now <= kShortWait && generation == idleGeneration_) {
     ++shortWaits_;
@@ -167,7 +173,7 @@ void WebDisplay::waitForEvents(MonotonicClock::time_point deadline) {
     while (orbivane_page_hidden() != 0) orbivane_sleep_until_woken(kHeldMilliseconds);
     return;
   }
-  if (shortWaits_ >= kIdleWaits) {
+  if (shortWaits_ >= kIdleWaits && !blinking_) {
     orbivane_sleep_until_woken(kHeldMilliseconds);
     return;
   }
@@ -182,7 +188,7 @@ void WebDisplay::giveBack() {
 }
 
 void HoldLastScreen(const DisplayMemory& memory) {
-  CanvasPainter().paint(memory);
+  CanvasPainter().paint(memory, BlinkPhase::Shown);
   orbivane_hold_picture();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/Display.h"
 #include "platform/picture/Picture.h"
+#include "platform/window/Blinking.h"
 
 namespace orbivane::platform::web {
 
@@ -17,7 +18,7 @@ namespace orbivane::platform::web {
 // it drew last.
 class CanvasPainter {
  public:
-  void paint(const DisplayMemory& memory);
+  void paint(const DisplayMemory& memory, BlinkPhase phase);
   // The next paint draws every row.
   void forget() { shown_.clear(); }
 
@@ -52,6 +53,10 @@ class WebDisplay final : public Display {
  private:
   const DisplayMemory* memory_ = nullptr;
   CanvasPainter painter_;
+  // Blinking text as the window shows it.
+  window::BlinkClock blinkClock_;
+  BlinkPhase shownPhase_ = BlinkPhase::Shown;
+  bool blinking_ = false;
   std::vector<KeyStroke> typed_;
   // Short waits in a row while the memory stayed at idleGeneration_.
   int shortWaits_ = 0;
