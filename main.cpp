@@ -15,10 +15,16 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/memory/MemoryDisplay.h"
+#include "runtime/errors/Errors.h"
+// A web build has the page as its one surface and writes no files.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebDisplay.h"
+#else
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
-#include "runtime/errors/Errors.h"
+#include "platform/window/WindowIcon.h"
+#endif
 
 namespace {
 
@@ -34,12 +40,33 @@ int UsageError(const std::string& message) {
   return kUsageStatus;
 }
 
+#ifdef __EMSCRIPTEN__
+
+std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
+                                                         std::string& error) {
+  if (options.display == DisplayChoice::Automatic && !options.screenshot) {
+    return std::make_unique<orbivane::platform::web::WebDisplay>();
+  }
+  error = "a web page shows the program on its canvas, and only there";
+  return nullptr;
+}
+
+bool SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&) {
+  return true;
+}
+
+std::string ScreenshotPathProblem(const std::string&) {
+  return {};
+}
+
+#else
+
 // The window, or nothing with the reason in error.
 std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
                                                         std::string& error) {
   try {
     return std::make_unique<orbivane::platform::WindowDisplay>(
-        orbivane::platform::WindowOptions{options.fullScreen});
+        orbivane::platform::WindowOptions{options.fullScreen, orbivane::platform::ProgramIcon()});
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -112,12 +139,19 @@ bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMe
   return false;
 }
 
+using orbivane::platform::ScreenshotPathProblem;
+
+#endif
+
 // Runs the program on display; 1 when the last screen could not be written
 // and the run itself ended well.
 int Run(orbivane::platform::Display& display, const orbivane::cli::Options& options) {
   orbivane::RunHooks hooks;
   hooks.keysFromDisplay = options.keysFromDisplay;
   hooks.textToDisplay = options.textToDisplay;
+#ifdef __EMSCRIPTEN__
+  hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
+#endif
   bool screenshotFailed = false;
   if (options.screenshot) {
     hooks.beforeGiveBack = [&screenshotFailed, path = *options.screenshot](const auto& memory) {
@@ -154,7 +188,7 @@ int main(int argc, char** argv) {
   }
 
   if (options.screenshot) {
-    std::string problem = orbivane::platform::ScreenshotPathProblem(*options.screenshot);
+    std::string problem = ScreenshotPathProblem(*options.screenshot);
     if (!problem.empty()) {
       return UsageError("cannot write " + orbivane::cli::Printable(*options.screenshot) + ": " +
                         problem);

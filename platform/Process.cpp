@@ -116,34 +116,44 @@ void WriteStandardOutput(std::string_view bytes) {
   }
 }
 
-ConsoleKeyboard::ConsoleKeyboard() {
-  terminal_ = open("/dev/tty", O_RDWR | O_CLOEXEC);
-  if (terminal_ < 0) return;
+struct ConsoleKeyboard::Saved {
+  int terminal = -1;
+  bool modesChanged = false;
+  termios modes{};
+  struct sigaction interrupt {};
+};
+
+ConsoleKeyboard::ConsoleKeyboard() : saved_(std::make_unique<Saved>()) {
+  Saved& saved = *saved_;
+  saved.terminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (saved.terminal < 0) return;
   struct sigaction note {};
   note.sa_handler = NoteTerminationSignal;
   sigemptyset(&note.sa_mask);
-  sigaction(SIGINT, &note, &savedInterrupt_);
-  if (tcgetattr(terminal_, &saved_) != 0) return;
-  termios keys = saved_;
+  sigaction(SIGINT, &note, &saved.interrupt);
+  if (tcgetattr(saved.terminal, &saved.modes) != 0) return;
+  termios keys = saved.modes;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
-  modesChanged_ = tcsetattr(terminal_, TCSANOW, &keys) == 0;
+  saved.modesChanged = tcsetattr(saved.terminal, TCSANOW, &keys) == 0;
 }
 
 ConsoleKeyboard::~ConsoleKeyboard() {
-  if (terminal_ < 0) return;
+  Saved& saved = *saved_;
+  if (saved.terminal < 0) return;
   // Keys typed while nothing echoed are not left for the shell to show.
-  if (modesChanged_) tcsetattr(terminal_, TCSAFLUSH, &saved_);
-  sigaction(SIGINT, &savedInterrupt_, nullptr);
-  close(terminal_);
+  if (saved.modesChanged) tcsetattr(saved.terminal, TCSAFLUSH, &saved.modes);
+  sigaction(SIGINT, &saved.interrupt, nullptr);
+  close(saved.terminal);
 }
 
 void ConsoleKeyboard::waitForKey() {
-  if (!modesChanged_) return;
-  tcflush(terminal_, TCIFLUSH);
+  const Saved& saved = *saved_;
+  if (!saved.modesChanged) return;
+  tcflush(saved.terminal, TCIFLUSH);
   std::uint8_t key = 0;
-  while (terminationSignal == 0 && read(terminal_, &key, 1) < 0 && errno == EINTR) {
+  while (terminationSignal == 0 && read(saved.terminal, &key, 1) < 0 && errno == EINTR) {
   }
 }
 

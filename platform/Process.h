@@ -3,11 +3,9 @@
 // The process's side of the old system: what its standard handles are,
 // reading and writing them, and the signals it ignores or obeys.
 
-#include <signal.h>
-#include <termios.h>
-
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -64,10 +62,9 @@ class ConsoleKeyboard {
   void waitForKey();
 
  private:
-  int terminal_ = -1;
-  bool modesChanged_ = false;
-  termios saved_{};
-  struct sigaction savedInterrupt_ {};
+  // The terminal and what it was set to before.
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
 };
 
 // The host of the display (the window system) is gone for good, found in
