@@ -12,6 +12,7 @@
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
 #include "platform/memory/MemoryDisplay.h"
+#include "platform/recording/Recorder.h"
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
@@ -22,6 +23,7 @@ namespace {
 using orbivane::cli::DisplayChoice;
 
 constexpr int kUsageStatus = 2;
+constexpr int kRecordingFailedStatus = 1;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "orbivane: %s\n%.*s", message.c_str(),
@@ -94,8 +96,23 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   return std::make_unique<MemoryDisplay>(detached);
 }
 
-void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
-  std::string problem = orbivane::platform::WriteScreenshot(path, memory);
+orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
+                                         orbivane::platform::PictureShape otherwise) {
+  switch (choice) {
+    case orbivane::cli::Shape::Native:
+      return orbivane::platform::PictureShape::Native;
+    case orbivane::cli::Shape::Monitor:
+      return orbivane::platform::PictureShape::Monitor;
+    case orbivane::cli::Shape::Default:
+      break;
+  }
+  return otherwise;
+}
+
+void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory,
+                    orbivane::platform::PictureShape shape) {
+  std::string problem = orbivane::platform::WriteScreenshot(
+      path, memory, orbivane::platform::BlinkPhase::Shown, shape);
   if (!problem.empty()) {
     std::fprintf(stderr, "orbivane: cannot write %s: %s\n", path.c_str(), problem.c_str());
   }
@@ -117,6 +134,20 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  using orbivane::platform::PictureShape;
+  using orbivane::platform::recording::Recorder;
+  std::unique_ptr<Recorder> recorder;
+  if (options.record) {
+    std::string problem;
+    recorder =
+        Recorder::Start(*options.record, ShapeOf(options.shape, PictureShape::Monitor), problem);
+    if (!recorder) {
+      std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", options.record->c_str(),
+                   problem.c_str());
+      return kRecordingFailedStatus;
+    }
+  }
+
   std::string error;
   std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
   if (!display) {
@@ -126,11 +157,21 @@ int main(int argc, char** argv) {
 
   orbivane::RunHooks hooks;
   if (options.screenshot) {
-    hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
-      SaveLastScreen(path, memory);
+    PictureShape shape = ShapeOf(options.shape, PictureShape::Native);
+    hooks.beforeGiveBack = [path = *options.screenshot, shape](const auto& memory) {
+      SaveLastScreen(path, memory, shape);
     };
   }
+  hooks.observer = recorder.get();
+  // Nobody watches the offscreen display: a recording need not wait.
+  hooks.unpaced = recorder && options.display == DisplayChoice::Offscreen;
   std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);
+  if (recorder && !recorder->finished()) {
+    const std::string& problem = recorder->problem();
+    std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", recorder->path().c_str(),
+                 problem.empty() ? "the program showed no screen" : problem.c_str());
+    return kRecordingFailedStatus;
+  }
   // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
   return status & 0xFF;
 }

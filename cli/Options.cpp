@@ -52,6 +52,18 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
         return result;
       }
       options.screenshot = std::string(value);
+    } else if (TakeValue(argument, "--record", value)) {
+      if (!value.ends_with(".gif") || value.size() == 4) {
+        result.error = "--record needs a file name ending in .gif";
+        return result;
+      }
+      options.record = std::string(value);
+    } else if (TakeValue(argument, "--shape", value)) {
+      if (value != "native" && value != "4:3") {
+        result.error = "unknown shape '" + std::string(value) + "'";
+        return result;
+      }
+      options.shape = value == "native" ? Shape::Native : Shape::Monitor;
     } else {
       result.error = "unknown option '" + std::string(argument) + "'";
       return result;
@@ -63,7 +75,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--help] [--version]\n"
+         "                [--screenshot=FILE.png] [--record=FILE.gif] [--shape=native|4:3]\n"
+         "                [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
          "  --display=terminal   show it in the controlling terminal\n"
@@ -72,6 +85,9 @@ std::string_view Usage() {
          "  --full-screen        start the window in full screen\n"
          "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
+         "  --record=FILE        record the show to FILE, on the program's own clock\n"
+         "  --shape=native|4:3   screenshots and recordings at the screen's own 640x350 or\n"
+         "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
          "\n"
          "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n";
 }

@@ -10,6 +10,7 @@
 
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
+#include "platform/ProgramTime.h"
 
 namespace orbivane::platform {
 
@@ -74,6 +75,14 @@ class Display {
   // Block until a host event may be waiting or until deadline, whichever
   // comes first; never later than deadline.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
+
+  // Program time ran from from to to with the memory as it stands now on
+  // the screen (see ProgramTimeObserver). Called after takeOver() only, from
+  // the pacing of a frame and from waits for a key.
+  virtual void programTimePassed(ProgramTime from, ProgramTime to) {
+    static_cast<void>(from);
+    static_cast<void>(to);
+  }
 
   // The run time gives the display back; memory holds the restored start
   // screen. No other call follows.

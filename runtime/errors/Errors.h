@@ -36,6 +36,10 @@ using ProgramRoutine = void (*)();
 struct RunHooks {
   // Sees the screen as it stands just before the display is given back.
   std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
+  // Follows the screen through program time: a recording.
+  platform::ProgramTimeObserver* observer = nullptr;
+  // Program time runs without waiting for the machine's clock.
+  bool unpaced = false;
 };
 
 // StartRuntime, the main routine, delivery of its errors and the end

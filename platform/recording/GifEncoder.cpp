@@ -1,0 +1,202 @@
+#include "platform/recording/GifEncoder.h"
+
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace orbivane::platform::recording {
+namespace {
+
+// Colours 0..15 are the picture's; 16 marks a pixel left as it was.
+constexpr int kColourBits = 5;
+constexpr int kTableSize = 1 << kColourBits;
+constexpr std::uint8_t kUnchanged = 16;
+constexpr int kLongestDelay = 65535;  // hundredths
+
+struct Rectangle {
+  int left = 0;
+  int top = 0;
+  int right = 0;  // exclusive
+  int bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+};
+
+std::string GifProblem(int code) {
+  const char* text = GifErrorString(code);
+  return text != nullptr ? text : "the GIF encoder failed";
+}
+
+class GifEncoder final : public Encoder {
+ public:
+  GifEncoder(GifFileType* gif, ProgramTime step) : gif_(gif), step_(step) {}
+  ~GifEncoder() override {
+    if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+  }
+
+  std::string add(const Picture& frame, int steps) override;
+  std::string close() override;
+
+ private:
+  std::string start(const Picture& frame);
+  // The pixels whose colour differs from what the previous frame shows.
+  Rectangle changedRectangle(const Picture& frame) const;
+  std::string putFrame(const Picture& frame, const Rectangle& area, int delay, bool whole);
+  std::string fail() { return GifProblem(gif_->Error); }
+  // Whether pixel x of a row shows another colour than the previous frame did.
+  bool changed(const Picture& frame, const std::uint8_t* now, const std::uint8_t* before,
+               int x) const {
+    return samePalette_ ? now[x] != before[x]
+                        : frame.palette[now[x]] != previous_.palette[before[x]];
+  }
+
+  GifFileType* gif_;
+  ProgramTime step_;
+  bool started_ = false;
+  Palette globalPalette_{};
+  bool samePalette_ = true;  // the frame being added has the previous frame's palette
+  Picture previous_;
+  std::vector<GifByteType> row_;
+};
+
+ColorMapObject* MakeColourMap(const Palette& palette) {
+  std::array<GifColorType, kTableSize> colours{};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
+  }
+  return GifMakeMapObject(kTableSize, colours.data());
+}
+
+std::string GifEncoder::start(const Picture& frame) {
+  globalPalette_ = frame.palette;
+  ColorMapObject* map = MakeColourMap(globalPalette_);
+  if (map == nullptr) return "out of memory";
+  EGifSetGifVersion(gif_, true);
+  int status = EGifPutScreenDesc(gif_, frame.width, frame.height, 8, 0, map);
+  GifFreeMapObject(map);
+  if (status == GIF_ERROR) return fail();
+  // Played in a loop, for ever.
+  static const GifByteType kLooping[] = {1, 0, 0};
+  if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+      EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_ERROR ||
+      EGifPutExtensionBlock(gif_, 3, kLooping) == GIF_ERROR ||
+      EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+    return fail();
+  }
+  started_ = true;
+  row_.resize(static_cast<std::size_t>(frame.width));
+  return {};
+}
+
+Rectangle GifEncoder::changedRectangle(const Picture& frame) const {
+  Rectangle area{frame.width, frame.height, 0, 0};
+  auto width = static_cast<std::size_t>(frame.width);
+  for (int y = 0; y < frame.height; ++y) {
+    const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
+    const std::uint8_t* before = previous_.pixels.data() + static_cast<std::size_t>(y) * width;
+    if (samePalette_ && std::memcmp(now, before, width) == 0) continue;
+    int first = 0;
+    while (first < frame.width && !changed(frame, now, before, first)) ++first;
+    if (first == frame.width) continue;
+    int last = frame.width - 1;
+    while (!changed(frame, now, before, last)) --last;
+    area.left = std::min(area.left, first);
+    area.right = std::max(area.right, last + 1);
+    area.top = std::min(area.top, y);
+    area.bottom = y + 1;
+  }
+  return area;
+}
+
+std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, int delay,
+                                 bool whole) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = delay;
+  control.TransparentColor = whole ? NO_TRANSPARENT_COLOR : kUnchanged;
+  GifByteType extension[4];
+  std::size_t length = EGifGCBToExtension(&control, extension);
+  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
+      GIF_ERROR) {
+    return fail();
+  }
+  ColorMapObject* local = nullptr;
+  if (frame.palette != globalPalette_) {
+    local = MakeColourMap(frame.palette);
+    if (local == nullptr) return "out of memory";
+  }
+  int status = EGifPutImageDesc(gif_, area.left, area.top, area.right - area.left,
+                                area.bottom - area.top, false, local);
+  if (local != nullptr) GifFreeMapObject(local);
+  if (status == GIF_ERROR) return fail();
+  auto width = static_cast<std::size_t>(frame.width);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
+    const std::uint8_t* before =
+        whole ? nullptr : previous_.pixels.data() + static_cast<std::size_t>(y) * width;
+    GifByteType* out = row_.data();
+    const std::uint8_t* in = now + area.left;
+    const std::uint8_t* was = whole ? nullptr : before + area.left;
+    int count = area.right - area.left;
+    if (whole) {
+      std::memcpy(out, in, static_cast<std::size_t>(count));
+    } else if (samePalette_) {
+      for (int x = 0; x < count; ++x) out[x] = in[x] == was[x] ? kUnchanged : in[x];
+    } else {
+      for (int x = 0; x < count; ++x) out[x] = changed(frame, in, was, x) ? in[x] : kUnchanged;
+    }
+    if (EGifPutLine(gif_, row_.data(), area.right - area.left) == GIF_ERROR) return fail();
+  }
+  return {};
+}
+
+std::string GifEncoder::add(const Picture& frame, int steps) {
+  bool whole = !started_;
+  if (whole) {
+    if (std::string problem = start(frame); !problem.empty()) return problem;
+  }
+  samePalette_ = frame.palette == previous_.palette;
+  Rectangle area = whole ? Rectangle{0, 0, frame.width, frame.height} : changedRectangle(frame);
+  // A frame that changes nothing the eye sees still keeps its time: one
+  // transparent pixel.
+  if (area.empty()) area = {0, 0, 1, 1};
+  long long hundredths = steps * (step_.count() / 10'000);
+  int delay = static_cast<int>(std::min<long long>(hundredths, kLongestDelay));
+  if (std::string problem = putFrame(frame, area, delay, whole); !problem.empty()) return problem;
+  previous_ = frame;
+  // Holds longer than one delay can say go on in transparent frames.
+  for (hundredths -= delay; hundredths > 0; hundredths -= delay) {
+    delay = static_cast<int>(std::min<long long>(hundredths, kLongestDelay));
+    if (std::string problem = putFrame(frame, {0, 0, 1, 1}, delay, false); !problem.empty()) {
+      return problem;
+    }
+  }
+  return {};
+}
+
+std::string GifEncoder::close() {
+  int error = 0;
+  GifFileType* gif = std::exchange(gif_, nullptr);
+  if (EGifCloseFile(gif, &error) == GIF_ERROR) return GifProblem(error);
+  return {};
+}
+
+}  // namespace
+
+std::unique_ptr<Encoder> OpenGifEncoder(int file, ProgramTime step, std::string& problem) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileHandle(file, &error);
+  if (gif == nullptr) {
+    ::close(file);
+    problem = GifProblem(error);
+    return nullptr;
+  }
+  return std::make_unique<GifEncoder>(gif, step);
+}
+
+}  // namespace orbivane::platform::recording
