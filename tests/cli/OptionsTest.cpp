@@ -32,6 +32,14 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   EXPECT_EQ(options.terminalGraphics, "sixels");
 }
 
+TEST(OptionsTest, RecordingAndShape) {
+  Options options = ParseOptions({"--record=show.gif", "--shape=native"}).options;
+  EXPECT_EQ(options.record, "show.gif");
+  EXPECT_EQ(options.shape, Shape::Native);
+  EXPECT_EQ(ParseOptions({"--shape=4:3"}).options.shape, Shape::Monitor);
+  EXPECT_EQ(ParseOptions({}).options.shape, Shape::Default);
+}
+
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -44,6 +52,9 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"-x"}, "unknown option '-x'"},
       {{"--terminal-graphics=ascii"}, "unknown terminal graphics 'ascii'"},
       {{"file.bas"}, "unknown option 'file.bas'"},
+      {{"--record=show.png"}, "--record needs a file name ending in .gif"},
+      {{"--record=.gif"}, "--record needs a file name ending in .gif"},
+      {{"--shape=wide"}, "unknown shape 'wide'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
 }
