@@ -31,12 +31,25 @@ int UsageError(const std::string& message) {
   return kUsageStatus;
 }
 
+orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
+                                         orbivane::platform::PictureShape otherwise) {
+  switch (choice) {
+    case orbivane::cli::Shape::Native:
+      return orbivane::platform::PictureShape::Native;
+    case orbivane::cli::Shape::Monitor:
+      return orbivane::platform::PictureShape::Monitor;
+    case orbivane::cli::Shape::Default:
+      break;
+  }
+  return otherwise;
+}
+
 // The window, or nothing with the reason in error.
 std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
                                                         std::string& error) {
   try {
-    return std::make_unique<orbivane::platform::WindowDisplay>(
-        orbivane::platform::WindowOptions{options.fullScreen});
+    return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
+        options.fullScreen, ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -94,19 +107,6 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   DisplayReport detached;
   detached.detached = true;
   return std::make_unique<MemoryDisplay>(detached);
-}
-
-orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
-                                         orbivane::platform::PictureShape otherwise) {
-  switch (choice) {
-    case orbivane::cli::Shape::Native:
-      return orbivane::platform::PictureShape::Native;
-    case orbivane::cli::Shape::Monitor:
-      return orbivane::platform::PictureShape::Monitor;
-    case orbivane::cli::Shape::Default:
-      break;
-  }
-  return otherwise;
 }
 
 void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory,
