@@ -53,8 +53,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
       }
       options.screenshot = std::string(value);
     } else if (TakeValue(argument, "--record", value)) {
-      if (!value.ends_with(".gif") || value.size() == 4) {
-        result.error = "--record needs a file name ending in .gif";
+      if ((!value.ends_with(".gif") && !value.ends_with(".mp4")) || value.size() == 4) {
+        result.error = "--record needs a file name ending in .gif or .mp4";
         return result;
       }
       options.record = std::string(value);
@@ -75,7 +75,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--record=FILE.gif] [--shape=native|4:3]\n"
+         "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
          "                [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"

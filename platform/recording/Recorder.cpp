@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/recording/GifEncoder.h"
+#include "platform/recording/VideoEncoder.h"
 
 namespace orbivane::platform::recording {
 namespace {
@@ -32,13 +33,13 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
 }  // namespace
 
 bool RecordableName(std::string_view path) {
-  return EndsWith(path, ".gif");
+  return EndsWith(path, ".gif") || EndsWith(path, ".mp4");
 }
 
 std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape shape,
                                           std::string& problem) {
   if (!RecordableName(path)) {
-    problem = "the file name must end in .gif";
+    problem = "the file name must end in .gif or .mp4";
     return nullptr;
   }
   std::string temporary;
@@ -47,7 +48,13 @@ std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape 
     problem = std::strerror(errno);
     return nullptr;
   }
-  std::unique_ptr<Encoder> encoder = OpenGifEncoder(file, kFrameStep, problem);
+  std::unique_ptr<Encoder> encoder;
+  if (EndsWith(path, ".gif")) {
+    encoder = OpenGifEncoder(file, kFrameStep, problem);
+  } else {
+    ::close(file);
+    encoder = OpenVideoEncoder(temporary, kFrameStep, problem);
+  }
   if (!encoder) {
     unlink(temporary.c_str());
     return nullptr;

@@ -52,8 +52,8 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"-x"}, "unknown option '-x'"},
       {{"--terminal-graphics=ascii"}, "unknown terminal graphics 'ascii'"},
       {{"file.bas"}, "unknown option 'file.bas'"},
-      {{"--record=show.png"}, "--record needs a file name ending in .gif"},
-      {{"--record=.gif"}, "--record needs a file name ending in .gif"},
+      {{"--record=show.png"}, "--record needs a file name ending in .gif or .mp4"},
+      {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--shape=wide"}, "unknown shape 'wide'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);

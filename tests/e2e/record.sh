@@ -18,12 +18,15 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 repeat() { local i; for ((i = 0; i < $2; i++)); do printf '%s' "$1"; done; }
 
 # record NAME KEYS OPTION...: the program with KEYS on standard input,
-# recording to $work/NAME.gif and writing its last screen to $work/NAME.png.
+# recording to $work/NAME.gif (NAME.mp4 for video…) and writing its last
+# screen to $work/NAME.png.
 record() {
   local name=$1 keys=$2
   shift 2
+  local file=$work/$name.gif
+  case $name in video*) file=$work/$name.mp4 ;; esac
   printf '%b' "$keys" | LD_PRELOAD=$faketime_library "$program" --display=offscreen \
-    --record="$work/$name.gif" --screenshot="$work/$name.png" "$@" >/dev/null 2>"$work/$name.err"
+    --record="$file" --screenshot="$work/$name.png" "$@" >/dev/null 2>"$work/$name.err"
   status=$?
   [ "$status" -eq 0 ] || fail "$name: exit status $status: $(cat "$work/$name.err")"
 }
@@ -74,6 +77,25 @@ record trap "xBB$(repeat q 20)$(repeat B 254)" --shape=4:3
 last_frame trap && same_pixels trap-last.png trap.png
 [ "$(convert "$work/trap-frame-0000.png" -format '%[pixel:p{0,0}]' info:)" = "srgb(0,0,170)" ] ||
   fail "trap: the first frame's background is not EGA colour 1"
+
+# The video: H.264 in MP4, every pixel a block of 2 × 2, one frame a step
+# (501 frames of the show, M and the 500 q, make 97 steps and the last).
+# It is not lossless, but the pixels of the lines keep their colours: fewer
+# than one in twenty of them is off by a fifth of the colour range.
+record video "xM$(repeat q 500)" --shape=4:3
+probe=$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,pix_fmt,width,height,nb_frames \
+  -of default=noprint_wrappers=1 "$work/video.mp4" | sort | tr '\n' ' ')
+[ "$probe" = "codec_name=h264 height=960 nb_frames=98 pix_fmt=yuv420p width=1280 " ] ||
+  fail "video: $probe"
+ffmpeg -v error -sseof -0.05 -i "$work/video.mp4" -frames:v 1 -update 1 "$work/video-last.png"
+convert "$work/video.png" -filter point -resize 200% "$work/video-doubled.png"
+lines=$(convert "$work/video-doubled.png" -fill black -opaque '#000000' -fill white +opaque black \
+  -format '%[fx:int(mean * w * h + 0.5)]' info:)
+off=$(compare -fuzz 20% -metric AE "$work/video-doubled.png" "$work/video-last.png" null: 2>&1)
+[ "$lines" -gt 10000 ] && [ "$((off * 20))" -lt "$lines" ] ||
+  fail "video: $off of $lines line pixels lost their colour"
+record video-again "xM$(repeat q 500)" --shape=4:3
+cmp -s "$work/video.mp4" "$work/video-again.mp4" || fail "video-again: two runs gave different files"
 
 # A file that cannot be written: status 1, a message, nothing left behind.
 printf 'xqq' | "$program" --display=offscreen --record="$work/missing/show.gif" \
