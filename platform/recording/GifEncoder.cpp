@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/recording/Lzw.h"
+
 namespace orbivane::platform::recording {
 namespace {
 
@@ -46,6 +48,7 @@ class GifEncoder final : public Encoder {
   // The pixels whose colour differs from what the previous frame shows.
   Rectangle changedRectangle(const Picture& frame) const;
   std::string putFrame(const Picture& frame, const Rectangle& area, int delay, bool whole);
+  std::string putCodes();
   std::string fail() { return GifProblem(gif_->Error); }
   // Whether pixel x of a row shows another colour than the previous frame did.
   bool changed(const Picture& frame, const std::uint8_t* now, const std::uint8_t* before,
@@ -61,6 +64,8 @@ class GifEncoder final : public Encoder {
   bool samePalette_ = true;  // the frame being added has the previous frame's palette
   Picture previous_;
   std::vector<GifByteType> row_;
+  LzwCoder coder_{kColourBits};
+  std::vector<std::uint8_t> codes_;
 };
 
 ColorMapObject* MakeColourMap(const Palette& palette) {
@@ -135,6 +140,7 @@ std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, in
   if (local != nullptr) GifFreeMapObject(local);
   if (status == GIF_ERROR) return fail();
   auto width = static_cast<std::size_t>(frame.width);
+  coder_.begin(codes_);
   for (int y = area.top; y < area.bottom; ++y) {
     const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
     const std::uint8_t* before =
@@ -150,8 +156,24 @@ std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, in
     } else {
       for (int x = 0; x < count; ++x) out[x] = changed(frame, in, was, x) ? in[x] : kUnchanged;
     }
-    if (EGifPutLine(gif_, row_.data(), area.right - area.left) == GIF_ERROR) return fail();
+    coder_.add({row_.data(), static_cast<std::size_t>(count)});
   }
+  coder_.end();
+  return putCodes();
+}
+
+// The code bytes in blocks of at most 255, each led by its length.
+std::string GifEncoder::putCodes() {
+  GifByteType block[256];
+  for (std::size_t at = 0; at < codes_.size();) {
+    std::size_t length = std::min<std::size_t>(255, codes_.size() - at);
+    block[0] = static_cast<GifByteType>(length);
+    std::memcpy(block + 1, codes_.data() + at, length);
+    int status = at == 0 ? EGifPutCode(gif_, kColourBits, block) : EGifPutCodeNext(gif_, block);
+    if (status == GIF_ERROR) return fail();
+    at += length;
+  }
+  if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR) return fail();
   return {};
 }
 
