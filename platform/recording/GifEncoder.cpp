@@ -28,6 +28,29 @@ struct Rectangle {
   bool empty() const { return right <= left || bottom <= top; }
 };
 
+// Rows are compared eight bytes at a time: most of a frame is what it was.
+std::uint64_t Eight(const std::uint8_t* bytes) {
+  std::uint64_t value = 0;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// The first x in [from, to) where a and b differ, or to.
+int FirstDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  int x = from;
+  while (x + 8 <= to && Eight(a + x) == Eight(b + x)) x += 8;
+  while (x < to && a[x] == b[x]) ++x;
+  return x;
+}
+
+// The last x in [from, to) where a and b differ, or from - 1.
+int LastDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  int x = to;
+  while (x - 8 >= from && Eight(a + x - 8) == Eight(b + x - 8)) x -= 8;
+  while (x > from && a[x - 1] == b[x - 1]) --x;
+  return x - 1;
+}
+
 std::string GifProblem(int code) {
   const char* text = GifErrorString(code);
   return text != nullptr ? text : "the GIF encoder failed";
@@ -105,10 +128,15 @@ Rectangle GifEncoder::changedRectangle(const Picture& frame) const {
     const std::uint8_t* before = previous_.pixels.data() + static_cast<std::size_t>(y) * width;
     if (samePalette_ && std::memcmp(now, before, width) == 0) continue;
     int first = 0;
-    while (first < frame.width && !changed(frame, now, before, first)) ++first;
-    if (first == frame.width) continue;
     int last = frame.width - 1;
-    while (!changed(frame, now, before, last)) --last;
+    if (samePalette_) {
+      first = FirstDifference(now, before, 0, frame.width);
+      last = LastDifference(now, before, 0, frame.width);
+    } else {
+      while (first < frame.width && !changed(frame, now, before, first)) ++first;
+      while (last >= first && !changed(frame, now, before, last)) --last;
+    }
+    if (first == frame.width) continue;
     area.left = std::min(area.left, first);
     area.right = std::max(area.right, last + 1);
     area.top = std::min(area.top, y);
@@ -152,7 +180,15 @@ std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, in
     if (whole) {
       std::memcpy(out, in, static_cast<std::size_t>(count));
     } else if (samePalette_) {
-      for (int x = 0; x < count; ++x) out[x] = in[x] == was[x] ? kUnchanged : in[x];
+      for (int x = 0; x < count;) {
+        if (x + 8 <= count && Eight(in + x) == Eight(was + x)) {
+          std::memset(out + x, kUnchanged, 8);
+          x += 8;
+        } else {
+          out[x] = in[x] == was[x] ? kUnchanged : in[x];
+          ++x;
+        }
+      }
     } else {
       for (int x = 0; x < count; ++x) out[x] = changed(frame, in, was, x) ? in[x] : kUnchanged;
     }

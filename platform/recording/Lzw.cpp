@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace orbivane::platform::recording {
 namespace {
@@ -105,6 +106,12 @@ void LzwCoder::add(std::span<const std::uint8_t> pixels) {
   while (i < pixels.size()) {
     if (runLength_ > 0 && pixels[i] == runPixel_) {
       std::size_t run = 1;
+      // Eight at a time while they last.
+      const std::uint64_t eight = 0x0101010101010101ull * runPixel_;
+      for (std::uint64_t next = 0; i + run + 8 <= pixels.size(); run += 8) {
+        std::memcpy(&next, pixels.data() + i + run, sizeof next);
+        if (next != eight) break;
+      }
       while (i + run < pixels.size() && pixels[i + run] == runPixel_) ++run;
       extendRun(run);
       i += run;
