@@ -18,27 +18,34 @@ PictureSize ShapedSize(int width, int height, PictureShape shape) {
 }
 
 void ScalePicture(const Picture& source, PictureSize size, Picture& scaled) {
-  assert(source.width > 0 && source.height > 0 && size.width > 0 && size.height > 0);
+  scaled.palette = source.palette;
+  ScalePixels(source.pixels, {source.width, source.height}, size, scaled);
+}
+
+void ScalePixels(std::span<const std::uint8_t> pixels, PictureSize from, PictureSize size,
+                 Picture& scaled) {
+  assert(from.width > 0 && from.height > 0 && size.width > 0 && size.height > 0);
+  assert(pixels.size() ==
+         static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height));
   scaled.width = size.width;
   scaled.height = size.height;
-  scaled.palette = source.palette;
   auto width = static_cast<std::size_t>(size.width);
   scaled.pixels.resize(width * static_cast<std::size_t>(size.height));
   std::vector<int> columns(width);
   for (std::size_t x = 0; x < width; ++x) {
-    columns[x] = static_cast<int>(x * static_cast<std::size_t>(source.width) / width);
+    columns[x] = static_cast<int>(x * static_cast<std::size_t>(from.width) / width);
   }
   int previousRow = -1;
   for (int y = 0; y < size.height; ++y) {
-    int row = static_cast<int>(static_cast<long>(y) * source.height / size.height);
+    int row = static_cast<int>(static_cast<long>(y) * from.height / size.height);
     std::uint8_t* out = scaled.pixels.data() + static_cast<std::size_t>(y) * width;
     if (row == previousRow) {
       std::memcpy(out, out - width, width);
       continue;
     }
-    const std::uint8_t* in = source.pixels.data() +
-                             static_cast<std::size_t>(row) * static_cast<std::size_t>(source.width);
-    if (size.width == source.width) {
+    const std::uint8_t* in =
+        pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(from.width);
+    if (size.width == from.width) {
       std::memcpy(out, in, width);
     } else {
       for (std::size_t x = 0; x < width; ++x) out[x] = in[columns[x]];

@@ -26,6 +26,10 @@ PictureSize ShapedSize(int width, int height, PictureShape shape);
 // every column equally and the rows are spread as evenly as they can be.
 // The palette is kept. Reuses scaled's storage.
 void ScalePicture(const Picture& source, PictureSize size, Picture& scaled);
+// The same for width × height pixels held elsewhere; scaled's palette is
+// left as it is.
+void ScalePixels(std::span<const std::uint8_t> pixels, PictureSize from, PictureSize size,
+                 Picture& scaled);
 
 // The picture in shape: the same picture for Native.
 void ShapePicture(const Picture& source, PictureShape shape, Picture& shaped);

@@ -53,6 +53,15 @@ std::string FrameSampler::take(const DisplayMemory& memory, int count) {
 }
 
 void FrameSampler::makeFrame(const DisplayMemory& memory) {
+  const IndexedPlane& plane = memory.plane;
+  PictureSize planeSize{plane.width(), plane.height()};
+  // Pixels are scaled straight from the plane, the picture's own copy of it
+  // spared.
+  if (memory.mode.isGraphics() && size_ && *size_ != planeSize) {
+    frame_.palette = PaletteOf(memory);
+    ScalePixels(plane.bytes(), planeSize, *size_, frame_);
+    return;
+  }
   RenderPicture(memory, BlinkPhase::Shown, rendered_);
   if (!size_) size_ = ShapedSize(rendered_.width, rendered_.height, shape_);
   if (*size_ == PictureSize{rendered_.width, rendered_.height}) {

@@ -72,6 +72,8 @@ class GifEncoder final : public Encoder {
   Rectangle changedRectangle(const Picture& frame) const;
   std::string putFrame(const Picture& frame, const Rectangle& area, int delay, bool whole);
   std::string putCodes();
+  // What the viewer now shows: only the rectangle written changed.
+  void remember(const Picture& frame, const Rectangle& area, bool whole);
   std::string fail() { return GifProblem(gif_->Error); }
   // Whether pixel x of a row shows another colour than the previous frame did.
   bool changed(const Picture& frame, const std::uint8_t* now, const std::uint8_t* before,
@@ -198,6 +200,21 @@ std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, in
   return putCodes();
 }
 
+void GifEncoder::remember(const Picture& frame, const Rectangle& area, bool whole) {
+  // With another palette, a pixel outside the rectangle may show the same
+  // colour through another number.
+  if (whole || !samePalette_) {
+    previous_ = frame;
+    return;
+  }
+  auto width = static_cast<std::size_t>(frame.width);
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::size_t start = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(area.left);
+    std::memcpy(previous_.pixels.data() + start, frame.pixels.data() + start,
+                static_cast<std::size_t>(area.right - area.left));
+  }
+}
+
 // The code bytes in blocks of at most 255, each led by its length.
 std::string GifEncoder::putCodes() {
   GifByteType block[256];
@@ -226,7 +243,7 @@ std::string GifEncoder::add(const Picture& frame, int steps) {
   long long hundredths = steps * (step_.count() / 10'000);
   int delay = static_cast<int>(std::min<long long>(hundredths, kLongestDelay));
   if (std::string problem = putFrame(frame, area, delay, whole); !problem.empty()) return problem;
-  previous_ = frame;
+  remember(frame, area, whole);
   // Holds longer than one delay can say go on in transparent frames.
   for (hundredths -= delay; hundredths > 0; hundredths -= delay) {
     delay = static_cast<int>(std::min<long long>(hundredths, kLongestDelay));

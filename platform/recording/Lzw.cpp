@@ -8,9 +8,16 @@ namespace orbivane::platform::recording {
 namespace {
 
 constexpr int kLargestCode = 4095;
+constexpr int kCodeBits = 12;
 constexpr int kCodeMask = 0xFFF;
 constexpr int kStampShift = 12;
 constexpr std::uint32_t kLastStamp = (1u << (32 - kStampShift)) - 1;
+
+// Entries of one pixel value lie together: nearly all look-ups are of the
+// transparent pixel, and its 16 KB stay in the nearest cache.
+std::size_t Slot(int code, std::uint8_t pixel) {
+  return (static_cast<std::size_t>(pixel) << kCodeBits) | static_cast<std::size_t>(code);
+}
 
 }  // namespace
 
@@ -71,7 +78,7 @@ void LzwCoder::addCode(std::size_t slot) {
     return;
   }
   int code = nextCode_++;
-  if (runLength_ > 0 && (slot & static_cast<std::size_t>(clearCode_ - 1)) == runPixel_) {
+  if (runLength_ > 0 && (slot >> kCodeBits) == runPixel_) {
     runCodes_[runPixel_].push_back(code);
   } else {
     next_[slot] = (stamp_ << kStampShift) | static_cast<std::uint32_t>(code);
@@ -90,7 +97,7 @@ void LzwCoder::extendRun(std::size_t count) {
     runLength_ = codes.size();
     current_ = codes.back();
     count -= known + 1;
-    addCode((static_cast<std::size_t>(current_) << colourBits_) | runPixel_);
+    addCode(Slot(current_, runPixel_));
     current_ = runPixel_;
     runLength_ = 1;
   }
@@ -118,7 +125,7 @@ void LzwCoder::add(std::span<const std::uint8_t> pixels) {
       continue;
     }
     std::uint8_t pixel = pixels[i++];
-    std::size_t slot = (static_cast<std::size_t>(current_) << colourBits_) | pixel;
+    std::size_t slot = Slot(current_, pixel);
     std::uint32_t entry = next_[slot];
     if ((entry >> kStampShift) == stamp_) {
       current_ = static_cast<int>(entry & kCodeMask);

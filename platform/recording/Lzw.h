@@ -35,7 +35,7 @@ class LzwCoder {
   int colourBits_;
   int clearCode_;
   int endCode_;
-  // Per code and pixel: the code of that string extended by the pixel,
+  // Per pixel and code: the code of that string extended by the pixel,
   // valid when the bits above 12 hold the current table's stamp.
   std::vector<std::uint32_t> next_;
   std::uint32_t stamp_ = 0;
