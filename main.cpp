@@ -11,12 +11,19 @@
 
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
+#include "platform/Clock.h"
 #include "platform/memory/MemoryDisplay.h"
+#include "runtime/errors/Errors.h"
+// A web build has the page as its one surface and writes no files.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebDisplay.h"
+#else
 #include "platform/recording/Recorder.h"
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
-#include "runtime/errors/Errors.h"
+#include "platform/window/WindowIcon.h"
+#endif
 
 namespace {
 
@@ -30,6 +37,32 @@ int UsageError(const std::string& message) {
                static_cast<int>(orbivane::cli::Usage().size()), orbivane::cli::Usage().data());
   return kUsageStatus;
 }
+
+#ifdef __EMSCRIPTEN__
+
+std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
+                                                         std::string& error) {
+  if (options.display == DisplayChoice::Automatic && !options.screenshot) {
+    return std::make_unique<orbivane::platform::web::WebDisplay>();
+  }
+  error = "a web page shows the program on its canvas, and only there";
+  return nullptr;
+}
+
+void SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&,
+                    const orbivane::cli::Options&) {}
+
+// What a run records to: nothing in a page.
+struct Recording {
+  orbivane::platform::ProgramTimeObserver* observer() { return nullptr; }
+  bool start(const orbivane::cli::Options& options) {
+    if (options.record) std::fprintf(stderr, "orbivane: a web page records nothing\n");
+    return !options.record;
+  }
+  bool finishedWell() const { return true; }
+};
+
+#else
 
 orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
                                          orbivane::platform::PictureShape otherwise) {
@@ -49,7 +82,8 @@ std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Opt
                                                         std::string& error) {
   try {
     return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
-        options.fullScreen, ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
+        options.fullScreen, orbivane::platform::ProgramIcon(),
+        ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -82,6 +116,10 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   using orbivane::platform::MemoryDisplay;
   switch (options.display) {
     case DisplayChoice::Offscreen:
+      if (options.keysFromDisplay) {
+        error = "--display=offscreen has no keys of its own: leave out --keys-from-display";
+        return nullptr;
+      }
       if (isatty(STDIN_FILENO)) {
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
@@ -110,13 +148,47 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
 }
 
 void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory,
-                    orbivane::platform::PictureShape shape) {
+                    const orbivane::cli::Options& options) {
   std::string problem = orbivane::platform::WriteScreenshot(
-      path, memory, orbivane::platform::BlinkPhase::Shown, shape);
+      path, memory, orbivane::platform::BlinkPhase::Shown,
+      ShapeOf(options.shape, orbivane::platform::PictureShape::Native));
   if (!problem.empty()) {
     std::fprintf(stderr, "orbivane: cannot write %s: %s\n", path.c_str(), problem.c_str());
   }
 }
+
+// The recording that --record asks for, if any. A problem is said on
+// standard error: at the start, or once the display has been given back.
+class Recording {
+ public:
+  orbivane::platform::ProgramTimeObserver* observer() { return recorder_.get(); }
+
+  bool start(const orbivane::cli::Options& options) {
+    if (!options.record) return true;
+    std::string problem;
+    recorder_ = orbivane::platform::recording::Recorder::Start(
+        *options.record, ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor),
+        problem);
+    if (!recorder_) report(*options.record, problem);
+    return recorder_ != nullptr;
+  }
+
+  bool finishedWell() const {
+    if (!recorder_ || recorder_->finished()) return true;
+    const std::string& problem = recorder_->problem();
+    report(recorder_->path(), problem.empty() ? "the program showed no screen" : problem);
+    return false;
+  }
+
+ private:
+  static void report(const std::string& path, const std::string& problem) {
+    std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", path.c_str(), problem.c_str());
+  }
+
+  std::unique_ptr<orbivane::platform::recording::Recorder> recorder_;
+};
+
+#endif
 
 }  // namespace
 
@@ -130,23 +202,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("orbivane %s\n", ORBIVANE_VERSION);
+    std::printf(
+        "orbivane %s\n"
+        "Copyright (C) 2026 The ORBIVANE developers\n"
+        "License MIT: <https://opensource.org/license/mit>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        ORBIVANE_VERSION);
     return 0;
   }
 
-  using orbivane::platform::PictureShape;
-  using orbivane::platform::recording::Recorder;
-  std::unique_ptr<Recorder> recorder;
-  if (options.record) {
-    std::string problem;
-    recorder =
-        Recorder::Start(*options.record, ShapeOf(options.shape, PictureShape::Monitor), problem);
-    if (!recorder) {
-      std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", options.record->c_str(),
-                   problem.c_str());
-      return kRecordingFailedStatus;
-    }
-  }
+  Recording recording;
+  if (!recording.start(options)) return kRecordingFailedStatus;
 
   std::string error;
   std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
@@ -155,23 +222,23 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
   orbivane::RunHooks hooks;
+  hooks.keysFromDisplay = options.keysFromDisplay;
+  hooks.textToDisplay = options.textToDisplay;
+#ifdef __EMSCRIPTEN__
+  hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
+#endif
   if (options.screenshot) {
-    PictureShape shape = ShapeOf(options.shape, PictureShape::Native);
-    hooks.beforeGiveBack = [path = *options.screenshot, shape](const auto& memory) {
-      SaveLastScreen(path, memory, shape);
+    hooks.beforeGiveBack = [path = *options.screenshot, &options](const auto& memory) {
+      SaveLastScreen(path, memory, options);
     };
   }
-  hooks.observer = recorder.get();
+  hooks.observer = recording.observer();
   // Nobody watches the offscreen display: a recording need not wait.
-  hooks.unpaced = recorder && options.display == DisplayChoice::Offscreen;
+  hooks.unpaced = hooks.observer != nullptr && options.display == DisplayChoice::Offscreen;
   std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);
-  if (recorder && !recorder->finished()) {
-    const std::string& problem = recorder->problem();
-    std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", recorder->path().c_str(),
-                 problem.empty() ? "the program showed no screen" : problem.c_str());
-    return kRecordingFailedStatus;
-  }
+  if (!recording.finishedWell()) return kRecordingFailedStatus;
   // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
   return status & 0xFF;
 }

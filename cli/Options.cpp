@@ -20,6 +20,31 @@ bool TakeValue(std::string_view argument, std::string_view name, std::string_vie
   return true;
 }
 
+// Two decimal digits at text[at], at most limit.
+std::optional<int> TwoDigits(std::string_view text, std::size_t at, int limit) {
+  if (text.size() < at + 2) return std::nullopt;
+  char tens = text[at];
+  char units = text[at + 1];
+  if (tens < '0' || tens > '9' || units < '0' || units > '9') return std::nullopt;
+  int value = (tens - '0') * 10 + (units - '0');
+  if (value > limit) return std::nullopt;
+  return value;
+}
+
+// HH:MM:SS or HH:MM:SS.hh, each field two digits.
+std::optional<platform::TimeOfDay> TimeOfDayNamed(std::string_view text) {
+  if (text.size() != 8 && text.size() != 11) return std::nullopt;
+  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
+    return std::nullopt;
+  }
+  std::optional<int> hours = TwoDigits(text, 0, 23);
+  std::optional<int> minutes = TwoDigits(text, 3, 59);
+  std::optional<int> seconds = TwoDigits(text, 6, 59);
+  std::optional<int> hundredths = text.size() == 11 ? TwoDigits(text, 9, 99) : 0;
+  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+  return platform::TimeOfDay{*hours, *minutes, *seconds, *hundredths};
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
@@ -33,6 +58,10 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
       options.version = true;
     } else if (argument == "--full-screen") {
       options.fullScreen = true;
+    } else if (argument == "--keys-from-display") {
+      options.keysFromDisplay = true;
+    } else if (argument == "--text-to-display") {
+      options.textToDisplay = true;
     } else if (TakeValue(argument, "--display", value)) {
       std::optional<DisplayChoice> choice = DisplayNamed(value);
       if (!choice) {
@@ -64,6 +93,13 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
         return result;
       }
       options.shape = value == "native" ? Shape::Native : Shape::Monitor;
+    } else if (TakeValue(argument, "--time-of-day", value)) {
+      options.timeOfDay = TimeOfDayNamed(value);
+      if (!options.timeOfDay) {
+        result.error =
+            "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '" + std::string(value) + "'";
+        return result;
+      }
     } else {
       result.error = "unknown option '" + std::string(argument) + "'";
       return result;
@@ -76,6 +112,7 @@ std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
+         "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
          "                [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
@@ -88,6 +125,12 @@ std::string_view Usage() {
          "  --record=FILE        record the show to FILE, on the program's own clock\n"
          "  --shape=native|4:3   screenshots and recordings at the screen's own 640x350 or\n"
          "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
+         "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
+         "                       and runs on from there, so a run can be repeated exactly\n"
+         "  --keys-from-display  take keys from the window or terminal even when standard\n"
+         "                       input is redirected (a desktop launcher gives /dev/null)\n"
+         "  --text-to-display    show printed text on the screen even when standard output\n"
+         "                       is redirected\n"
          "\n"
          "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n";
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace orbivane::cli {
 
 enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
@@ -24,6 +26,12 @@ struct Options {
   // The shape of screenshots and recordings; by default screenshots keep the
   // screen's own and recordings take the monitor's.
   Shape shape = Shape::Default;
+  // Where the program's clock starts; empty: the host's local time.
+  std::optional<platform::TimeOfDay> timeOfDay;
+  // Keys from the display, text to it, even when standard input or output
+  // is redirected (as a desktop launcher does).
+  bool keysFromDisplay = false;
+  bool textToDisplay = false;
   bool help = false;
   bool version = false;
 };

@@ -66,6 +66,7 @@ struct WindowDisplay::Host {
   void showRecordingInTitle();
 
   bool fullScreen;
+  IconPicture icon;
   const DisplayMemory* memory = nullptr;
   SDL_Window* window = nullptr;
   // Null when the window's framebuffer is drawn into instead.
@@ -87,7 +88,7 @@ struct WindowDisplay::Host {
 };
 
 WindowDisplay::Host::Host(WindowOptions options)
-    : fullScreen(options.fullScreen), recording(options.recordingShape) {
+    : fullScreen(options.fullScreen), icon(options.icon), recording(options.recordingShape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer lives in memory shared with the window system,
@@ -135,6 +136,7 @@ void WindowDisplay::Host::openWindow() {
     return;
   }
   SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+  window::ShowIcon(window, icon);
   std::string problem;
   renderer = window::ChooseRenderer(window, problem);
   if (!problem.empty()) problems.note(problem);

@@ -16,11 +16,13 @@
 
 #include "platform/Display.h"
 #include "platform/picture/Shape.h"
+#include "platform/window/WindowIcon.h"
 
 namespace orbivane::platform {
 
 struct WindowOptions {
   bool fullScreen = false;
+  IconPicture icon;
   PictureShape recordingShape = PictureShape::Monitor;
 };
 

@@ -25,7 +25,11 @@ void PacingLoop(std::int16_t delay) {
   } else {
     auto now = SurfaceDriver::Clock::now();
     auto& deadline = run.pacing.deadline;
-    if (deadline < now - kLargestLag) deadline = now;
+    // The first frame starts now, however close the clock's zero is (a web
+    // page's clock starts with the page).
+    if (deadline == SurfaceDriver::Clock::time_point{} || deadline < now - kLargestLag) {
+      deadline = now;
+    }
     deadline += cost;
     run.driver.waitUntil(deadline);
   }
