@@ -20,6 +20,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebDisplay.h"
 #else
+#include "platform/recording/Recorder.h"
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
@@ -31,7 +32,9 @@ namespace {
 using orbivane::cli::DisplayChoice;
 
 constexpr int kUsageStatus = 2;
-// The run went wrong where the program itself could not say so.
+// The run went wrong where the program itself could not say so: a recording
+// or a screenshot that failed, standard input that could not be read, an
+// unforeseen failure.
 constexpr int kFailureStatus = 1;
 
 int UsageError(const std::string& message) {
@@ -51,7 +54,8 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   return nullptr;
 }
 
-bool SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&) {
+bool SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&,
+                    const orbivane::cli::Options&) {
   return true;
 }
 
@@ -59,14 +63,38 @@ std::string ScreenshotPathProblem(const std::string&) {
   return {};
 }
 
+// What a run records to: nothing in a page.
+struct Recording {
+  orbivane::platform::ProgramTimeObserver* observer() { return nullptr; }
+  bool start(const orbivane::cli::Options& options) {
+    if (options.record) std::fprintf(stderr, "orbivane: a web page records nothing\n");
+    return !options.record;
+  }
+  bool finishedWell() const { return true; }
+};
+
 #else
+
+orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
+                                         orbivane::platform::PictureShape otherwise) {
+  switch (choice) {
+    case orbivane::cli::Shape::Native:
+      return orbivane::platform::PictureShape::Native;
+    case orbivane::cli::Shape::Monitor:
+      return orbivane::platform::PictureShape::Monitor;
+    case orbivane::cli::Shape::Default:
+      break;
+  }
+  return otherwise;
+}
 
 // The window, or nothing with the reason in error.
 std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
                                                         std::string& error) {
   try {
-    return std::make_unique<orbivane::platform::WindowDisplay>(
-        orbivane::platform::WindowOptions{options.fullScreen, orbivane::platform::ProgramIcon()});
+    return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
+        options.fullScreen, orbivane::platform::ProgramIcon(),
+        ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -131,8 +159,11 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
 }
 
 // Returns whether the screen was written.
-bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
-  std::string problem = orbivane::platform::WriteScreenshot(path, memory);
+bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory,
+                    const orbivane::cli::Options& options) {
+  std::string problem = orbivane::platform::WriteScreenshot(
+      path, memory, orbivane::platform::BlinkPhase::Shown,
+      ShapeOf(options.shape, orbivane::platform::PictureShape::Native));
   if (problem.empty()) return true;
   std::fprintf(stderr, "orbivane: cannot write %s: %s\n", orbivane::cli::Printable(path).c_str(),
                problem.c_str());
@@ -141,11 +172,53 @@ bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMe
 
 using orbivane::platform::ScreenshotPathProblem;
 
+// The recording that --record asks for, if any. A problem is said on
+// standard error: at the start, or once the display has been given back.
+class Recording {
+ public:
+  orbivane::platform::ProgramTimeObserver* observer() { return recorder_.get(); }
+
+  bool start(const orbivane::cli::Options& options) {
+    if (!options.record) return true;
+    std::string problem;
+    recorder_ = orbivane::platform::recording::Recorder::Start(
+        *options.record, ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor),
+        problem);
+    if (!recorder_) report(*options.record, problem);
+    return recorder_ != nullptr;
+  }
+
+  bool finishedWell() const {
+    if (!recorder_ || recorder_->finished()) return true;
+    const std::string& problem = recorder_->problem();
+    report(recorder_->path(), problem.empty() ? "the program showed no screen" : problem);
+    return false;
+  }
+
+ private:
+  static void report(const std::string& path, const std::string& problem) {
+    std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", path.c_str(), problem.c_str());
+  }
+
+  std::unique_ptr<orbivane::platform::recording::Recorder> recorder_;
+};
+
 #endif
 
-// Runs the program on display; 1 when the last screen could not be written
-// and the run itself ended well.
-int Run(orbivane::platform::Display& display, const orbivane::cli::Options& options) {
+// Opens the display and runs the program on it; the status of the run, or 1
+// when what it was to leave behind (a recording, the last screen) is missing.
+int Run(const orbivane::cli::Options& options) {
+  Recording recording;
+  if (!recording.start(options)) return kFailureStatus;
+
+  std::string error;
+  std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
+  if (!display) {
+    std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+    return kUsageStatus;
+  }
+
+  if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
   orbivane::RunHooks hooks;
   hooks.keysFromDisplay = options.keysFromDisplay;
   hooks.textToDisplay = options.textToDisplay;
@@ -154,11 +227,16 @@ int Run(orbivane::platform::Display& display, const orbivane::cli::Options& opti
 #endif
   bool screenshotFailed = false;
   if (options.screenshot) {
-    hooks.beforeGiveBack = [&screenshotFailed, path = *options.screenshot](const auto& memory) {
-      screenshotFailed = !SaveLastScreen(path, memory);
+    hooks.beforeGiveBack = [path = *options.screenshot, &options,
+                            &screenshotFailed](const auto& memory) {
+      screenshotFailed = !SaveLastScreen(path, memory, options);
     };
   }
-  std::uint16_t status = orbivane::RunProgram(display, orbivane::MainRoutine, hooks);
+  hooks.observer = recording.observer();
+  // Nobody watches the offscreen display: a recording need not wait.
+  hooks.unpaced = hooks.observer != nullptr && options.display == DisplayChoice::Offscreen;
+  std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);
+  if (!recording.finishedWell()) return kFailureStatus;
   // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
   int exitStatus = status & 0xFF;
   return exitStatus == 0 && screenshotFailed ? kFailureStatus : exitStatus;
@@ -196,16 +274,9 @@ int main(int argc, char** argv) {
   }
 
   try {
-    std::string error;
-    std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
-    if (!display) {
-      std::fprintf(stderr, "orbivane: %s\n", error.c_str());
-      return kUsageStatus;
-    }
-    if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
-    return Run(*display, options);
+    return Run(options);
   } catch (const std::exception& failure) {
-    // Leaving this block has given the display back.
+    // Leaving Run has given the display back.
     std::fprintf(stderr, "orbivane: unexpected failure: %s\n", failure.what());
     return kFailureStatus;
   }

@@ -133,6 +133,18 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
         return result;
       }
       options.screenshot = std::string(value);
+    } else if (TakeValue(argument, "--record", value)) {
+      if ((!value.ends_with(".gif") && !value.ends_with(".mp4")) || value.size() == 4) {
+        result.error = "--record needs a file name ending in .gif or .mp4";
+        return result;
+      }
+      options.record = std::string(value);
+    } else if (TakeValue(argument, "--shape", value)) {
+      if (value != "native" && value != "4:3") {
+        result.error = "unknown shape '" + std::string(value) + "'";
+        return result;
+      }
+      options.shape = value == "native" ? Shape::Native : Shape::Monitor;
     } else if (TakeValue(argument, "--time-of-day", value)) {
       options.timeOfDay = TimeOfDayNamed(value);
       if (!options.timeOfDay) {
@@ -151,8 +163,9 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--time-of-day=HH:MM:SS[.hh]]\n"
-         "                [--keys-from-display] [--text-to-display] [--help] [--version]\n"
+         "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
+         "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
+         "                [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
          "  --display=terminal   show it in the controlling terminal\n"
@@ -161,6 +174,9 @@ std::string_view Usage() {
          "  --full-screen        start the window in full screen\n"
          "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
+         "  --record=FILE        record the show to FILE, on the program's own clock\n"
+         "  --shape=native|4:3   screenshots and recordings at the screen's own 640x350 or\n"
+         "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
          "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
          "                       and runs on from there, so a run can be repeated exactly\n"
          "  --keys-from-display  take keys from the window or terminal even when standard\n"

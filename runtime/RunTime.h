@@ -11,6 +11,7 @@
 #include "platform/Display.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
+#include "platform/ProgramTime.h"
 #include "runtime/errors/ErrorState.h"
 #include "runtime/screen/ScreenState.h"
 #include "runtime/surface/SurfaceDriver.h"
@@ -48,6 +49,12 @@ struct PacingState {
   // When the frame now being paced is due to end; the zero time point before
   // the first frame.
   platform::MonotonicClock::time_point deadline{};
+  platform::ProgramTime programTime{0};
+  // Follows the screen through program time besides the display: a recording.
+  platform::ProgramTimeObserver* observer = nullptr;
+  // Program time runs without waiting for the machine's clock (a recording
+  // on the offscreen display, which nobody watches).
+  bool unpaced = false;
 };
 
 struct StandardOutputState {

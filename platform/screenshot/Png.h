@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/picture/Picture.h"
+#include "platform/picture/Shape.h"
 
 namespace orbivane::platform {
 
@@ -16,9 +17,11 @@ std::string WritePng(const std::string& path, const Picture& picture);
 // file yet in a folder that exists and may be written.
 std::string ScreenshotPathProblem(const std::string& path);
 
-// The screen as the program sees it, at its own resolution, as a PNG file.
-// Returns an empty text on success, else what went wrong.
+// The screen as the program sees it, as a PNG file: at its own resolution,
+// or in the monitor's shape. Returns an empty text on success, else what
+// went wrong.
 std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory,
-                            BlinkPhase phase = BlinkPhase::Shown);
+                            BlinkPhase phase = BlinkPhase::Shown,
+                            PictureShape shape = PictureShape::Native);
 
 }  // namespace orbivane::platform

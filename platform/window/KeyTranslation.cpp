@@ -224,6 +224,7 @@ HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers) {
     return HostCommand::ToggleFullScreen;
   }
   if (alt && ctrl && key == SDLK_s) return HostCommand::SaveScreenshot;
+  if (alt && ctrl && key == SDLK_r) return HostCommand::ToggleRecording;
   return HostCommand::None;
 }
 

@@ -48,6 +48,7 @@ enum class HostCommand {
   None,
   ToggleFullScreen,  // Alt+Enter
   SaveScreenshot,    // Ctrl+Alt+S
+  ToggleRecording,   // Ctrl+Alt+R
 };
 
 HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers);

@@ -16,6 +16,7 @@
 #include "platform/window/IndexedPicture.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/ProblemLog.h"
+#include "platform/window/Recording.h"
 #include "platform/window/RendererChoice.h"
 #include "platform/window/Snapshots.h"
 #include "platform/window/TexturePresenter.h"
@@ -62,6 +63,7 @@ struct WindowDisplay::Host {
   void handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& keys, HostEvents& found);
   void run(HostCommand command, HostEvents& found);
   void updatePresentInterval();
+  void showRecordingInTitle();
 
   bool fullScreen;
   IconPicture icon;
@@ -81,10 +83,12 @@ struct WindowDisplay::Host {
   KeyJoiner joiner;
   window::EventPacer events;
   window::ProblemLog problems;
+  window::RecordingSwitch recording;
+  bool titleShowsRecording = false;
 };
 
 WindowDisplay::Host::Host(WindowOptions options)
-    : fullScreen(options.fullScreen), icon(options.icon) {
+    : fullScreen(options.fullScreen), icon(options.icon), recording(options.recordingShape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer lives in memory shared with the window system,
@@ -146,6 +150,7 @@ void WindowDisplay::Host::openWindow() {
 }
 
 void WindowDisplay::Host::closeWindow() {
+  if (memory != nullptr) recording.stop(*memory);
   indexed.release();
   framebufferPresenter.release();
   texturePresenter.release();
@@ -277,9 +282,21 @@ void WindowDisplay::Host::run(HostCommand command, HostEvents& found) {
     case HostCommand::SaveScreenshot:
       if (memory != nullptr) window::SaveScreenshot(*memory, shownPhase);
       return;
+    case HostCommand::ToggleRecording:
+      if (memory != nullptr) recording.toggle(*memory);
+      showRecordingInTitle();
+      return;
     case HostCommand::None:
       return;
   }
+}
+
+void WindowDisplay::Host::showRecordingInTitle() {
+  if (window == nullptr || recording.running() == titleShowsRecording) return;
+  titleShowsRecording = recording.running();
+  std::string title = "ORBIVANE";
+  if (titleShowsRecording) title += " - recording " + recording.name();
+  SDL_SetWindowTitle(window, title.c_str());
 }
 
 WindowDisplay::WindowDisplay(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
@@ -319,6 +336,12 @@ HostEvents WindowDisplay::pump(KeyQueue& keys) {
 
 void WindowDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   host_->wait(deadline);
+}
+
+void WindowDisplay::programTimePassed(ProgramTime from, ProgramTime to) {
+  if (host_->memory == nullptr) return;
+  host_->recording.programTimePassed(*host_->memory, from, to);
+  host_->showRecordingInTitle();
 }
 
 void WindowDisplay::giveBack() {
