@@ -15,7 +15,7 @@
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
-#include "runtime/errors/Errors.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 
 namespace {
 

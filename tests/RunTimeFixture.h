@@ -12,6 +12,7 @@
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/errors/Unwind.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 
 namespace orbivane::testing {
 

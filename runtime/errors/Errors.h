@@ -1,12 +1,11 @@
 #pragma once
 
-// Numbered run-time errors, the program's error trap and the program's end.
+// Numbered run-time errors, the program's error trap and the program's end
+// request; the runner in lifecycle/ delivers them.
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
-#include "platform/Display.h"
 #include "runtime/errors/ErrorState.h"
 
 namespace orbivane {
@@ -30,23 +29,5 @@ void MarkStatement(std::uint16_t number);
 // The message of a numbered error, "Unprintable error" for a number
 // without one.
 std::string_view ErrorMessage(std::int16_t number);
-
-using ProgramRoutine = void (*)();
-
-struct RunHooks {
-  // Sees the screen as it stands just before the display is given back.
-  std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
-};
-
-// StartRuntime, the main routine, delivery of its errors and the end
-// sequence. Returns the 16-bit exit status.
-std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main,
-                         const RunHooks& hooks = {});
-
-struct RunTime;
-// The two halves of RunProgram, for a run made current by the caller: the
-// set-up before the main routine, then the routine and the end sequence.
-void StartRuntime(RunTime& run);
-std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks = {});
 
 }  // namespace orbivane

@@ -2,6 +2,8 @@
 // numbered errors to the program's handler, the run time's own report of
 // the errors it cannot deliver, and the end sequence.
 
+#include "runtime/lifecycle/ProgramRunner.h"
+
 #include <cstdio>
 #include <utility>
 

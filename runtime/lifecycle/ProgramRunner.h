@@ -1,0 +1,32 @@
+#pragma once
+
+// The program's life: the run time's set-up, the main routine with the
+// delivery of its errors, and the end sequence that gives the display back.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Display.h"
+#include "platform/DisplayMemory.h"
+
+namespace orbivane {
+
+using ProgramRoutine = void (*)();
+
+struct RunHooks {
+  // Sees the screen as it stands just before the display is given back.
+  std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
+};
+
+// StartRuntime, the main routine, delivery of its errors and the end
+// sequence. Returns the 16-bit exit status.
+std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main,
+                         const RunHooks& hooks = {});
+
+struct RunTime;
+// The two halves of RunProgram, for a run made current by the caller: the
+// set-up before the main routine, then the routine and the end sequence.
+void StartRuntime(RunTime& run);
+std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks = {});
+
+}  // namespace orbivane
