@@ -21,9 +21,7 @@ class RunTimeTest : public ::testing::Test {
   explicit RunTimeTest(platform::DisplayReport report = {})
       : display_(report), run_(display_), scope_(run_) {
     StartRuntime(run_);
-    run_.errors.inputRedirected = false;
-    run_.errors.outputRedirected = false;
-    run_.keyboard.inputIsNullDevice = false;
+    run_.handles = {};
   }
 
   platform::MemoryDisplay& display() { return display_; }

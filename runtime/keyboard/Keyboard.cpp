@@ -55,8 +55,8 @@ void NoteEmptyPoll(RunTime& run) {
 
 std::string PollKey() {
   RunTime& run = CurrentRunTime();
-  if (run.errors.noScreen && run.keyboard.inputIsNullDevice) RaiseError(68);
-  if (run.errors.inputRedirected) return ReadRedirectedKey(run);
+  if (run.facts.noScreen && run.handles.inputIsNullDevice) RaiseError(68);
+  if (run.handles.inputRedirected) return ReadRedirectedKey(run);
 
   IdleIfSpinning(run);
   run.driver.poll();

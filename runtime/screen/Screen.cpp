@@ -222,7 +222,7 @@ void StartScreenServices(RunTime& run) {
   facts.report = run.display.report();
   const platform::DisplayReport& report = facts.report;
   if (report.detached) {
-    run.errors.noScreen = true;
+    facts.noScreen = true;
     return;
   }
   facts.monochrome = report.monitor == platform::Monitor::Monochrome ||
@@ -243,7 +243,7 @@ void StartScreenServices(RunTime& run) {
   platform::VideoMode video =
       ApplySettings(run, mode, flag, TextSizeFrom(run, report.columns, report.rows));
   ResetGraphicsState(run);
-  run.errors.start = {mode, flag, run.screen.columns, run.screen.rows, report.cursorVisible};
+  facts.start = {mode, flag, run.screen.columns, run.screen.rows, report.cursorVisible};
 
   run.memory.mode = video;
   run.memory.mode.columns = report.columns;
@@ -264,11 +264,10 @@ void StartScreenServices(RunTime& run) {
 }
 
 void TakeScreenForFirstUse(RunTime& run) {
-  if (run.errors.noScreen) RaiseError(68);
   DisplayFacts& facts = run.facts;
-  if (facts.firstUseDone) return;
-  facts.firstUseDone = true;
-  run.errors.screenTaken = true;
+  if (facts.noScreen) RaiseError(68);
+  if (facts.screenTaken) return;
+  facts.screenTaken = true;
   run.display.takeOver(run.memory);
   run.driver.startPresenting();
   if (facts.mustSetMode) {
@@ -279,7 +278,7 @@ void TakeScreenForFirstUse(RunTime& run) {
 }
 
 void RestoreStartScreen(RunTime& run) {
-  const StartScreen& start = run.errors.start;
+  const StartScreen& start = run.facts.start;
   const ScreenState& screen = run.screen;
   bool differs = screen.mode != start.mode || screen.colourFlag != start.colourFlag ||
                  screen.columns != start.columns || screen.rows != start.rows;

@@ -98,7 +98,7 @@ void PrintToStandardOutput(RunTime& run, std::string_view item, LineEnding endin
 
 void PrintItem(std::string_view item, LineEnding ending, FitRule fit) {
   RunTime& run = CurrentRunTime();
-  if (run.errors.outputRedirected) {
+  if (run.handles.outputRedirected) {
     PrintToStandardOutput(run, item, ending, fit);
   } else {
     PrintToScreen(run, item, ending, fit);

@@ -68,8 +68,8 @@ TEST_F(PollKeyTest, KeysTypedAheadComeBackOnePerPollInOrder) {
 }
 
 TEST_F(PollKeyTest, AProcessWithoutScreenAndANullInputRaisesDeviceUnavailable) {
-  run().errors.noScreen = true;
-  run().keyboard.inputIsNullDevice = true;
+  run().facts.noScreen = true;
+  run().handles.inputIsNullDevice = true;
   EXPECT_EQ(ErrorFrom([] { PollKey(); }), 68);
 }
 

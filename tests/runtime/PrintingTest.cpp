@@ -236,7 +236,7 @@ TEST_F(PrintingTest, RepeatCharAndCharText) {
 }
 
 TEST_F(PrintingTest, RedirectedOutputTakesTheBytesWithItsOwnColumn) {
-  run().errors.outputRedirected = true;
+  run().handles.outputRedirected = true;
   ::testing::internal::CaptureStdout();
   PrintText("abc", LineEnding::StayOnLine);
   PrintText("x\ny", LineEnding::EndLine);
