@@ -55,7 +55,8 @@ void NoteEmptyPoll(RunTime& run) {
 
 std::string PollKey() {
   RunTime& run = CurrentRunTime();
-  if (run.facts.noScreen && run.handles.inputIsNullDevice) RaiseError(68);
+  if (run.facts.noScreen && run.handles.inputIsNullDevice)
+    RaiseError(ErrorNumber::DeviceUnavailable);
   if (run.handles.inputRedirected) return ReadRedirectedKey(run);
 
   IdleIfSpinning(run);

@@ -134,7 +134,7 @@ ErrorHandler Deliver(RunTime& run, std::int16_t number) {
 // A routine that returns has reached the end of the main routine.
 void ReachEndOfMainRoutine(RunTime& run) {
   run.errors.number = 0;
-  if (run.errors.handlerRunning) RaiseError(19);
+  if (run.errors.handlerRunning) RaiseError(ErrorNumber::EndInsideHandler);
   EndProgramWithStatus(0);
 }
 

@@ -40,7 +40,7 @@ std::string TimeOfDayText() {
 }
 
 std::string RightChars(std::string_view text, std::int16_t count) {
-  if (count < 0) RaiseError(5);
+  if (count < 0) RaiseError(ErrorNumber::IllegalFunctionCall);
   auto n = static_cast<std::size_t>(count);
   if (n >= text.size()) return std::string(text);
   return std::string(text.substr(text.size() - n));

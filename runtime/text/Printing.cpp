@@ -114,9 +114,10 @@ bool HighByteSet(Optional16 value) {
 void MoveTextCursor(Optional16 row, Optional16 column) {
   RunTime& run = CurrentRunTime();
   UseScreen(run);
-  if (HighByteSet(row) || HighByteSet(column)) RaiseError(5);
-  if (row && (*row < 1 || *row > run.screen.rows)) RaiseError(5);
-  if (column && (*column < 1 || *column > run.screen.columns)) RaiseError(5);
+  if (HighByteSet(row) || HighByteSet(column)) RaiseError(ErrorNumber::IllegalFunctionCall);
+  if (row && (*row < 1 || *row > run.screen.rows)) RaiseError(ErrorNumber::IllegalFunctionCall);
+  if (column && (*column < 1 || *column > run.screen.columns))
+    RaiseError(ErrorNumber::IllegalFunctionCall);
   if (row) run.cursor.row = *row;
   if (column) run.cursor.column = *column;
 }
@@ -143,12 +144,12 @@ std::string NumberText(std::int32_t value) {
 }
 
 std::string RepeatChar(std::int16_t count, std::int16_t code) {
-  if (count < 0 || code < 0 || code > 255) RaiseError(5);
+  if (count < 0 || code < 0 || code > 255) RaiseError(ErrorNumber::IllegalFunctionCall);
   return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
 }
 
 std::string CharText(std::int16_t code) {
-  if (code < 0 || code > 255) RaiseError(5);
+  if (code < 0 || code > 255) RaiseError(ErrorNumber::IllegalFunctionCall);
   return std::string(1, static_cast<char>(code));
 }
 
