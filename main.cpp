@@ -11,6 +11,7 @@
 
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
+#include "platform/Clock.h"
 #include "platform/memory/MemoryDisplay.h"
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
@@ -67,6 +68,10 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   using orbivane::platform::MemoryDisplay;
   switch (options.display) {
     case DisplayChoice::Offscreen:
+      if (options.keysFromDisplay) {
+        error = "--display=offscreen has no keys of its own: leave out --keys-from-display";
+        return nullptr;
+      }
       if (isatty(STDIN_FILENO)) {
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
@@ -113,7 +118,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("orbivane %s\n", ORBIVANE_VERSION);
+    std::printf(
+        "orbivane %s\n"
+        "Copyright (C) 2026 The ORBIVANE developers\n"
+        "License MIT: <https://opensource.org/license/mit>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        ORBIVANE_VERSION);
     return 0;
   }
 
@@ -124,7 +135,10 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
   orbivane::RunHooks hooks;
+  hooks.keysFromDisplay = options.keysFromDisplay;
+  hooks.textToDisplay = options.textToDisplay;
   if (options.screenshot) {
     hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
       SaveLastScreen(path, memory);

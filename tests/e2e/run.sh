@@ -57,6 +57,14 @@ expect_status first_segment 0
 [ "$(pixel first_segment 15,107)" = "srgb(0,0,170)" ] || fail "first_segment: end B not blue"
 expect_screen first_segment
 
+# The program's own pinned clock instead of faketime gives the same run.
+printf 'xq' | "$program" --display=offscreen --time-of-day=12:00:00.00 \
+  --screenshot="$work/pinned_clock.png" >/dev/null 2>&1
+status=$?
+expect_status pinned_clock 0
+compare -metric AE "$here/golden/first_segment.png" "$work/pinned_clock.png" null: >/dev/null 2>&1 ||
+  fail "pinned_clock: --time-of-day=12:00:00.00 does not give the run of second 0"
+
 # Three B presses: colour 0 shows EGA colour 3 over the whole screen.
 run background 'xBbB'
 expect_status background 0
