@@ -68,11 +68,15 @@ class Display {
   virtual std::chrono::microseconds presentInterval() const = 0;
 
   // Collect waiting host events without blocking: key strokes go to keys.
-  // Called about once a millisecond at most, before and after takeOver().
+  // Called before and after takeOver(): while the program polls, about once
+  // a millisecond at most; while it waits, once before every waitForEvents()
+  // and once after it returns, however soon.
   virtual HostEvents pump(KeyQueue& keys) = 0;
 
   // Block until a host event may be waiting or until deadline, whichever
-  // comes first; never later than deadline.
+  // comes first; never later than deadline. The run time cuts its waits
+  // into slices, so deadline is never far off and a termination signal is
+  // seen in time even where a signal does not end the wait.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // The run time gives the display back; memory holds the restored start
