@@ -79,8 +79,4 @@ std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard) {
   return std::string(1, static_cast<char>(key.character));
 }
 
-bool TextEquals(std::string_view a, std::string_view b) {
-  return a == b;
-}
-
 }  // namespace orbivane

@@ -16,12 +16,6 @@ namespace orbivane {
 std::string TimeOfDayText();
 std::string FormatTimeOfDay(platform::TimeOfDay time);
 
-// The last count characters of text; a negative count raises error 5.
-std::string RightChars(std::string_view text, std::int16_t count);
-
-// The number that a text of decimal digits spells.
-double TextToNumber(std::string_view text);
-
 // Replaces bits 8..23 of the generator with the XOR of the two top 16-bit
 // words of the IEEE pattern of x. Draws no number.
 void SeedRandom(double x);

@@ -1,12 +1,12 @@
 #include "runtime/text/Printing.h"
 
-#include <cstdlib>
 
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/screen/Canvas.h"
 #include "runtime/screen/ScreenLife.h"
+#include "runtime/text/Texts.h"
 
 namespace orbivane {
 namespace {
@@ -136,21 +136,6 @@ void WriteCharacters(std::string_view text) {
 
 void WriteLineEnd() {
   PrintItem("", LineEnding::EndLine, FitRule::Skip);
-}
-
-std::string NumberText(std::int32_t value) {
-  auto magnitude = static_cast<std::uint32_t>(std::abs(std::int64_t{value}));
-  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
-}
-
-std::string RepeatChar(std::int16_t count, std::int16_t code) {
-  if (count < 0 || code < 0 || code > 255) RaiseError(ErrorNumber::IllegalFunctionCall);
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
-}
-
-std::string CharText(std::int16_t code) {
-  if (code < 0 || code > 255) RaiseError(ErrorNumber::IllegalFunctionCall);
-  return std::string(1, static_cast<char>(code));
 }
 
 }  // namespace orbivane
