@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::uint8_t kDefaultAttribute = 0x07;
 
-bool OutsideByte(Optional16 value) {
-  return value && (*value < 0 || *value > 255);
-}
-
 bool IsEgaClass(platform::Adapter adapter) {
   return adapter == platform::Adapter::Ega || adapter == platform::Adapter::Vga;
 }

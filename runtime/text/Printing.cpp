@@ -1,6 +1,5 @@
 #include "runtime/text/Printing.h"
 
-
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
@@ -105,16 +104,12 @@ void PrintItem(std::string_view item, LineEnding ending, FitRule fit) {
   }
 }
 
-bool HighByteSet(Optional16 value) {
-  return value && (*value < 0 || *value > 255);
-}
-
 }  // namespace
 
 void MoveTextCursor(Optional16 row, Optional16 column) {
   RunTime& run = CurrentRunTime();
   UseScreen(run);
-  if (HighByteSet(row) || HighByteSet(column)) RaiseError(ErrorNumber::IllegalFunctionCall);
+  if (OutsideByte(row) || OutsideByte(column)) RaiseError(ErrorNumber::IllegalFunctionCall);
   if (row && (*row < 1 || *row > run.screen.rows)) RaiseError(ErrorNumber::IllegalFunctionCall);
   if (column && (*column < 1 || *column > run.screen.columns))
     RaiseError(ErrorNumber::IllegalFunctionCall);
