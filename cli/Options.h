@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/terminal/GraphicsKind.h"
 
 namespace orbivane::cli {
 
@@ -16,8 +17,8 @@ enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
 struct Options {
   DisplayChoice display = DisplayChoice::Automatic;
   bool fullScreen = false;
-  // How the terminal shows pixels; empty: as the terminal database suggests.
-  std::string terminalGraphics;
+  // How the terminal shows pixels; none: as the terminal database suggests.
+  std::optional<platform::terminal::GraphicsKind> terminalGraphics;
   std::optional<std::string> screenshot;
   // Where the program's clock starts; empty: the host's local time.
   std::optional<platform::TimeOfDay> timeOfDay;

@@ -75,7 +75,8 @@ TerminalDisplay::Size TerminalDisplay::QuerySize(int descriptor) {
   return size;
 }
 
-TerminalDisplay::TerminalDisplay(std::string_view graphicsChoice) : output_(ColourDepth::Sixteen) {
+TerminalDisplay::TerminalDisplay(std::optional<GraphicsKind> graphicsChoice)
+    : output_(ColourDepth::Sixteen) {
   descriptor_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (descriptor_ < 0) {
     throw std::runtime_error(std::string("no controlling terminal: ") + std::strerror(errno));

@@ -7,6 +7,7 @@
 // output may be redirected elsewhere.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +25,9 @@ class ImageEncoder;
 class TerminalDisplay final : public Display {
  public:
   // Throws std::runtime_error when the process has no controlling terminal.
-  // graphicsChoice: sextants, quadrants, sixels or kitty; empty chooses by
-  // what the terminal database knows of the terminal.
-  explicit TerminalDisplay(std::string_view graphicsChoice = {});
+  // Without a graphicsChoice the terminal database's knowledge of the
+  // terminal chooses.
+  explicit TerminalDisplay(std::optional<GraphicsKind> graphicsChoice = {});
   ~TerminalDisplay() override;
 
   DisplayReport report() const override;
