@@ -29,13 +29,13 @@ class Keyboard {
              {"AltLeft", 0},
              {"Space", ' '},
              {"CapsLock", 0}});
-    for (int i = 0; i < 10; ++i) Function("F" + std::to_string(i + 1), 59 + i);
+    for (int i = 0; i < 10; ++i) Function(std::string("F").append(std::to_string(i + 1)), 59 + i);
     Row(69, {{"NumLock", 0}, {"ScrollLock", 0}});
     // The pad, row by row from the top: 7 8 9 -, 4 5 6 +, 1 2 3, 0 and its point.
     std::uint8_t scan = 71;
     for (std::string_view name :
          {"7", "8", "9", "Subtract", "4", "5", "6", "Add", "1", "2", "3", "0", "Decimal"}) {
-      Add("Numpad" + std::string(name), scan++, 0);
+      Add(std::string("Numpad").append(name), scan++, 0);
     }
     Add("IntlBackslash", 86, '\\');
     keys_.at("IntlBackslash").shift = {'|', 86};
