@@ -1,6 +1,7 @@
 #pragma once
 
-// The few options of orbivane: they choose only how the program is shown.
+// cli/: the command line: the few options of orbivane, which choose only
+// how the program is shown, recorded and fed.
 
 #include <optional>
 #include <string>

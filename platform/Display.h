@@ -1,5 +1,8 @@
 #pragma once
 
+// platform/: stand-ins for what the old system offered (display, keyboard
+// buffer, process, clock); each surface and file writer in a folder of its own.
+//
 // A surface that shows the display memory: an in-memory one, a window, a
 // terminal. The run time calls it from one thread only, and only from the
 // places where the program waits or polls (the keyboard poll, the pacing of

@@ -1,9 +1,13 @@
 #pragma once
 
+// runtime/: the run-time services the program calls, a folder each, over
+// the records of one run kept here; they reach the host only through platform/.
+//
 // The records of one run of the program: the screen, the text cursor, the
 // generator, the keyboard, the standard handles and the error record, with
-// the platform they stand on. The services reach them through CurrentRunTime(); exactly one
-// run is current while the program (or a test) runs.
+// the platform they stand on. The services reach them through
+// CurrentRunTime(); exactly one run is current while the program (or a
+// test) runs.
 
 #include <cassert>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The keys of the old PC keyboard and the strokes each gives alone and with
+// keys/: the keys of the old PC keyboard and the strokes each gives alone and with
 // Shift, Ctrl or Alt: one host-free table that every surface reading a
 // keyboard maps its own key codes onto.
 

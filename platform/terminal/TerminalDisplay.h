@@ -1,6 +1,6 @@
 #pragma once
 
-// The controlling terminal as the screen: the text mode's cells are the
+// terminal/: the controlling terminal as the screen: the text mode's cells are the
 // terminal's cells, a graphics mode's pixels are drawn with block symbols
 // or an image protocol, and the keys typed on the terminal are the
 // keyboard. The terminal is opened as /dev/tty, so standard input and

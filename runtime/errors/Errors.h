@@ -1,7 +1,7 @@
 #pragma once
 
-// Numbered run-time errors, the program's error trap and the program's end
-// request; the runner in lifecycle/ delivers them.
+// errors/: the numbered run-time errors, the program's error trap and its
+// end request; the runner in lifecycle/ delivers them.
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 
-// Keyboard polling: the key texts of the old keyboard.
+// keyboard/: the program's key poll: the keys of the surface's buffer, or
+// the bytes of a redirected standard input, as the old key texts.
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's life: the run time's set-up, the main routine with the
-// delivery of its errors, and the end sequence that gives the display back.
+// lifecycle/: the program's life: the run time's set-up, the main routine,
+// the delivery of its errors and the end sequence that gives the display back.
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
 
-// The clock reading that seeds the random numbers, and the generator.
+// random/: the random numbers of the show: the generator, and its seed
+// from the clock's time-of-day text.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-// Text placement and printing on every screen mode; the texts printed are
-// built with the services of Texts.h.
+// text/: text on the screen (placement, printing, the fit rule) and the
+// small texts the program builds and compares (Texts.h).
 
 #include <cstdint>
 #include <string>
