@@ -16,6 +16,7 @@
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
+#include "platform/window/WindowIcon.h"
 #include "runtime/lifecycle/ProgramRunner.h"
 
 namespace {
@@ -35,7 +36,7 @@ using OpenSurface = DisplayPointer (*)(const orbivane::cli::Options&);
 
 DisplayPointer OpenWindow(const orbivane::cli::Options& options) {
   return std::make_unique<orbivane::platform::WindowDisplay>(
-      orbivane::platform::WindowOptions{options.fullScreen});
+      orbivane::platform::WindowOptions{options.fullScreen, orbivane::platform::ProgramIcon()});
 }
 
 DisplayPointer OpenTerminal(const orbivane::cli::Options& options) {

@@ -143,5 +143,20 @@ expect_status usage 2
 grep -q "^orbivane: unknown display 'vga'$" "$work/usage.err" || fail "usage: no one-line error"
 [ ! -s "$work/usage.out" ] || fail "usage: wrote to standard output"
 
+# The offscreen display has no keys of its own to take.
+"$program" --display=offscreen --keys-from-display </dev/null >/dev/null 2>"$work/keys.err"
+status=$?
+expect_status keys_from_offscreen 2
+grep -q "^orbivane: --display=offscreen has no keys of its own" "$work/keys.err" ||
+  fail "keys_from_offscreen: said '$(cat "$work/keys.err")'"
+
+# --version: the version, then the licence, GNU style.
+"$program" --version >"$work/version.out"
+status=$?
+expect_status version 0
+head -n 1 "$work/version.out" | grep -q '^orbivane [0-9]\+\.[0-9]\+\.[0-9]\+$' ||
+  fail "version: first line '$(head -n 1 "$work/version.out")'"
+grep -q '^License MIT' "$work/version.out" || fail "version: no licence line"
+
 [ "$failures" -eq 0 ] && echo "all end-to-end runs passed"
 exit $((failures > 0))
