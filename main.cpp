@@ -13,11 +13,16 @@
 #include "cli/Options.h"
 #include "platform/Clock.h"
 #include "platform/memory/MemoryDisplay.h"
+#include "runtime/lifecycle/ProgramRunner.h"
+// A web build has the page as its one surface and writes no files.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebDisplay.h"
+#else
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
 #include "platform/window/WindowIcon.h"
-#include "runtime/lifecycle/ProgramRunner.h"
+#endif
 
 namespace {
 
@@ -30,6 +35,21 @@ int UsageError(const std::string& message) {
                static_cast<int>(orbivane::cli::Usage().size()), orbivane::cli::Usage().data());
   return kUsageStatus;
 }
+
+#ifdef __EMSCRIPTEN__
+
+std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
+                                                         std::string& error) {
+  if (options.display == DisplayChoice::Automatic && !options.screenshot) {
+    return std::make_unique<orbivane::platform::web::WebDisplay>();
+  }
+  error = "a web page shows the program on its canvas, and only there";
+  return nullptr;
+}
+
+void SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&) {}
+
+#else
 
 using DisplayPointer = std::unique_ptr<orbivane::platform::Display>;
 using OpenSurface = DisplayPointer (*)(const orbivane::cli::Options&);
@@ -132,6 +152,8 @@ void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMe
   }
 }
 
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +177,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  DisplayPointer display = OpenDisplay(options, error);
+  std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
   if (!display) {
     std::fprintf(stderr, "orbivane: %s\n", error.c_str());
     return kUsageStatus;
@@ -165,6 +187,9 @@ int main(int argc, char** argv) {
   orbivane::RunHooks hooks;
   hooks.keysFromDisplay = options.keysFromDisplay;
   hooks.textToDisplay = options.textToDisplay;
+#ifdef __EMSCRIPTEN__
+  hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
+#endif
   if (options.screenshot) {
     hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
       SaveLastScreen(path, memory);

@@ -77,9 +77,11 @@ class Display {
   virtual HostEvents pump(KeyQueue& keys) = 0;
 
   // Block until a host event may be waiting or until deadline, whichever
-  // comes first; never later than deadline. The run time cuts its waits
-  // into slices, so deadline is never far off and a termination signal is
-  // seen in time even where a signal does not end the wait.
+  // comes first; never later than deadline, except while the host holds the
+  // program as it would a stopped process (a hidden web page). The run time
+  // cuts its waits into slices, so deadline is never far off and a
+  // termination signal is seen in time even where a signal does not end the
+  // wait.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // The run time gives the display back; memory holds the restored start
