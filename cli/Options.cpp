@@ -15,6 +15,15 @@ std::optional<DisplayChoice> DisplayNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<platform::terminal::GraphicsKind> TerminalGraphicsNamed(std::string_view name) {
+  using platform::terminal::GraphicsKind;
+  if (name == "sextants") return GraphicsKind::Sextants;
+  if (name == "quadrants") return GraphicsKind::Quadrants;
+  if (name == "sixels") return GraphicsKind::Sixels;
+  if (name == "kitty") return GraphicsKind::Kitty;
+  return std::nullopt;
+}
+
 bool TakeValue(std::string_view argument, std::string_view name, std::string_view& value) {
   if (!argument.starts_with(name) || argument.size() <= name.size() ||
       argument[name.size()] != '=') {
@@ -122,11 +131,11 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
       }
       options.display = *choice;
     } else if (TakeValue(argument, "--terminal-graphics", value)) {
-      if (value != "sextants" && value != "quadrants" && value != "sixels" && value != "kitty") {
+      options.terminalGraphics = TerminalGraphicsNamed(value);
+      if (!options.terminalGraphics) {
         result.error = "unknown terminal graphics '" + Printable(value) + "'";
         return result;
       }
-      options.terminalGraphics = std::string(value);
     } else if (TakeValue(argument, "--screenshot", value)) {
       if (value.empty()) {
         result.error = "--screenshot needs a file name";

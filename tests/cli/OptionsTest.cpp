@@ -31,7 +31,7 @@ TEST(OptionsTest, AcceptedArguments) {
 TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   Options options = ParseOptions({"--full-screen", "--terminal-graphics=sixels"}).options;
   EXPECT_TRUE(options.fullScreen);
-  EXPECT_EQ(options.terminalGraphics, "sixels");
+  EXPECT_EQ(options.terminalGraphics, platform::terminal::GraphicsKind::Sixels);
 }
 
 TEST(OptionsTest, RecordingAndShape) {

@@ -2,6 +2,8 @@
 // numbered errors to the program's handler, the run time's own report of
 // the errors it cannot deliver, and the end sequence.
 
+#include "runtime/lifecycle/ProgramRunner.h"
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -26,22 +28,20 @@ constexpr auto kPromptPause = std::chrono::milliseconds(500);
 
 void StartRuntime(RunTime& run, const RunHooks& hooks) {
   StartScreenServices(run);
-  ErrorState& errors = run.errors;
   using platform::HandleKind;
   HandleKind output = hooks.textToDisplay ? HandleKind::Console : platform::QueryHandleKind(1);
   HandleKind input = hooks.keysFromDisplay ? HandleKind::Console : platform::QueryHandleKind(0);
-  errors.outputRedirected = output != HandleKind::Console;
-  errors.inputRedirected = input != HandleKind::Console;
-  run.keyboard.inputIsNullDevice = input == HandleKind::NullDevice;
-  if (!errors.noScreen) {
+  run.handles = {input != HandleKind::Console, output != HandleKind::Console,
+                 input == HandleKind::NullDevice};
+  if (!run.facts.noScreen) {
     platform::IgnoreInterruptSignal();
     run.keyboard.enhanced = run.facts.report.enhancedKeyboard;
   }
   platform::IgnoreBreakSignal();
   platform::IgnoreBrokenPipeSignal();
   platform::CatchTerminationSignals();
-  errors.programRunning = true;
-  errors.trapping = true;
+  run.errors.programRunning = true;
+  run.errors.trapping = true;
 }
 
 namespace {
@@ -51,8 +51,8 @@ namespace {
 // else through the character output of the text services, which is what
 // writing to the console does on a screen of our own.
 bool ReportsToStandardOutput(const RunTime& run) {
-  return run.errors.noScreen ||
-         (run.screen.mode == DisplayMode::Text && run.errors.outputRedirected);
+  return run.facts.noScreen ||
+         (run.screen.mode == DisplayMode::Text && run.handles.outputRedirected);
 }
 
 void ReportWrite(RunTime& run, std::string_view text) {
@@ -95,13 +95,12 @@ void ReportUntrappedError(RunTime& run, std::int16_t number) {
 }
 
 void ExitPrompt(RunTime& run) {
-  const ErrorState& errors = run.errors;
-  if (errors.outputRedirected) return;
-  if (errors.inputRedirected && !errors.noScreen) return;
+  if (run.handles.outputRedirected) return;
+  if (run.handles.inputRedirected && !run.facts.noScreen) return;
   // Without a screen the prompt's keys are the controlling terminal's,
   // unechoed from before the pause on.
   std::optional<platform::ConsoleKeyboard> console;
-  if (errors.noScreen) console.emplace();
+  if (run.facts.noScreen) console.emplace();
   ReportNewLine(run);
   ReportWrite(run, "Hit any key to return to system");
   run.driver.waitUntil(SurfaceDriver::Clock::now() + kPromptPause);
@@ -139,7 +138,7 @@ ErrorHandler Deliver(RunTime& run, std::int16_t number) {
 // A routine that returns has reached the end of the main routine.
 void ReachEndOfMainRoutine(RunTime& run) {
   run.errors.number = 0;
-  if (run.errors.handlerRunning) RaiseError(19);
+  if (run.errors.handlerRunning) RaiseError(ErrorNumber::EndInsideHandler);
   EndProgramWithStatus(0);
 }
 
@@ -179,7 +178,7 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
       errors.exitStatus = static_cast<std::uint16_t>(128 + signal);
     }
   }
-  if (errors.screenTaken) {
+  if (run.facts.screenTaken) {
     if (run.pacing.observer != nullptr) {
       run.pacing.observer->programEnds(run.memory, run.pacing.programTime);
     }
@@ -201,7 +200,7 @@ const RunHooks* hooksAtHostLoss = nullptr;
 void SeeOffAfterHostLoss() {
   RunTime& run = CurrentRunTime();
   run.errors.trapping = false;
-  if (run.errors.screenTaken && hooksAtHostLoss != nullptr && hooksAtHostLoss->beforeGiveBack) {
+  if (run.facts.screenTaken && hooksAtHostLoss != nullptr && hooksAtHostLoss->beforeGiveBack) {
     hooksAtHostLoss->beforeGiveBack(run.memory);
   }
 }
@@ -223,7 +222,7 @@ struct HostLossScope {
 // given back if it is still taken, one line says why, and the status says
 // that the run failed.
 std::uint16_t AbandonRun(RunTime& run, const char* reason) {
-  if (run.errors.screenTaken && run.errors.programRunning) {
+  if (run.facts.screenTaken && run.errors.programRunning) {
     run.errors.programRunning = false;
     run.driver.stopPresenting();
     run.display.giveBack();
