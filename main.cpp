@@ -23,9 +23,9 @@ using orbivane::cli::DisplayChoice;
 
 constexpr int kUsageStatus = 2;
 
+// One line of what is wrong, and where to read more: not the whole usage.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "orbivane: %s\n%.*s", message.c_str(),
-               static_cast<int>(orbivane::cli::Usage().size()), orbivane::cli::Usage().data());
+  std::fprintf(stderr, "orbivane: %s\nTry 'orbivane --help'.\n", message.c_str());
   return kUsageStatus;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include <span>
+
 namespace orbivane::cli {
 namespace {
 
@@ -11,13 +13,69 @@ std::optional<DisplayChoice> DisplayNamed(std::string_view name) {
   return std::nullopt;
 }
 
-bool TakeValue(std::string_view argument, std::string_view name, std::string_view& value) {
-  if (!argument.starts_with(name) || argument.size() <= name.size() ||
-      argument[name.size()] != '=') {
-    return false;
+// Stores value in options, or says what is wrong with it.
+using ApplyValue = std::string (*)(Options& options, std::string_view value);
+
+struct LongOption {
+  std::string_view name;  // without the leading "--"
+  // Null for an option without a value; otherwise what the value does.
+  ApplyValue apply = nullptr;
+  bool Options::*flag = nullptr;  // set by an option without a value
+};
+
+std::string ApplyDisplay(Options& options, std::string_view value) {
+  std::optional<DisplayChoice> choice = DisplayNamed(value);
+  if (!choice) return "unknown display '" + std::string(value) + "'";
+  options.display = *choice;
+  return {};
+}
+
+std::string ApplyTerminalGraphics(Options& options, std::string_view value) {
+  if (value != "sextants" && value != "quadrants" && value != "sixels" && value != "kitty") {
+    return "unknown terminal graphics '" + std::string(value) + "'";
   }
-  value = argument.substr(name.size() + 1);
-  return true;
+  options.terminalGraphics = std::string(value);
+  return {};
+}
+
+std::string ApplyScreenshot(Options& options, std::string_view value) {
+  if (value.empty()) return "--screenshot needs a file name";
+  options.screenshot = std::string(value);
+  return {};
+}
+
+constexpr LongOption kLongOptions[] = {
+    {"display", ApplyDisplay},
+    {"full-screen", nullptr, &Options::fullScreen},
+    {"help", nullptr, &Options::help},
+    {"screenshot", ApplyScreenshot},
+    {"terminal-graphics", ApplyTerminalGraphics},
+    {"version", nullptr, &Options::version},
+};
+
+struct Lookup {
+  const LongOption* option = nullptr;
+  std::string error;
+};
+
+// The option named exactly, else the one option the name begins.
+Lookup FindLongOption(std::string_view name, std::span<const LongOption> table) {
+  if (name.empty()) return {nullptr, "unknown option '--'"};
+  Lookup found;
+  std::string candidates;
+  int matches = 0;
+  for (const LongOption& option : table) {
+    if (option.name == name) return {&option, {}};
+    if (option.name.starts_with(name)) {
+      found.option = &option;
+      candidates += " '--" + std::string(option.name) + "'";
+      ++matches;
+    }
+  }
+  if (matches == 1) return found;
+  if (matches == 0) return {nullptr, "unknown option '--" + std::string(name) + "'"};
+  return {nullptr,
+          "option '--" + std::string(name) + "' is ambiguous; possibilities:" + candidates};
 }
 
 }  // namespace
@@ -25,37 +83,54 @@ bool TakeValue(std::string_view argument, std::string_view name, std::string_vie
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
   ParseResult result;
   Options& options = result.options;
-  for (std::string_view argument : arguments) {
-    std::string_view value;
-    if (argument == "--help" || argument == "-h") {
+  bool optionsEnded = false;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    std::string_view argument = arguments[at];
+    if (optionsEnded || !argument.starts_with('-') || argument == "-") {
+      result.error = "unexpected argument '" + std::string(argument) + "'";
+      return result;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "-h") {
       options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--full-screen") {
-      options.fullScreen = true;
-    } else if (TakeValue(argument, "--display", value)) {
-      std::optional<DisplayChoice> choice = DisplayNamed(value);
-      if (!choice) {
-        result.error = "unknown display '" + std::string(value) + "'";
-        return result;
-      }
-      options.display = *choice;
-    } else if (TakeValue(argument, "--terminal-graphics", value)) {
-      if (value != "sextants" && value != "quadrants" && value != "sixels" && value != "kitty") {
-        result.error = "unknown terminal graphics '" + std::string(value) + "'";
-        return result;
-      }
-      options.terminalGraphics = std::string(value);
-    } else if (TakeValue(argument, "--screenshot", value)) {
-      if (value.empty()) {
-        result.error = "--screenshot needs a file name";
-        return result;
-      }
-      options.screenshot = std::string(value);
-    } else {
+      continue;
+    }
+    if (!argument.starts_with("--")) {
       result.error = "unknown option '" + std::string(argument) + "'";
       return result;
     }
+    std::string_view body = argument.substr(2);
+    std::size_t equals = body.find('=');
+    std::string_view name = body.substr(0, equals);
+    Lookup lookup = FindLongOption(name, kLongOptions);
+    if (lookup.option == nullptr) {
+      result.error = lookup.error;
+      return result;
+    }
+    const LongOption& option = *lookup.option;
+    std::string spelled = "--" + std::string(option.name);
+    if (option.apply == nullptr) {
+      if (equals != std::string_view::npos) {
+        result.error = "option '" + spelled + "' takes no value";
+        return result;
+      }
+      options.*option.flag = true;
+      continue;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = body.substr(equals + 1);
+    } else if (at + 1 < arguments.size()) {
+      value = arguments[++at];
+    } else {
+      result.error = "option '" + spelled + "' needs a value";
+      return result;
+    }
+    result.error = option.apply(options, value);
+    if (!result.error.empty()) return result;
   }
   return result;
 }
@@ -73,7 +148,14 @@ std::string_view Usage() {
          "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
          "\n"
-         "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n";
+         "A value may follow its option after '=' or as the next argument; an option may\n"
+         "be shortened to any prefix that names only it; '--' ends the options.\n"
+         "\n"
+         "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n"
+         "Keys of the window: Alt+Enter or F11 full screen, Ctrl+Alt+S save the screen\n"
+         "as orbivane-N.png, Pause hold the show until the next key.\n"
+         "Keys of the terminal: Pause (where the terminal sends it) or Ctrl+S hold the show\n"
+         "until the next key.\n";
 }
 
 }  // namespace orbivane::cli

@@ -118,11 +118,12 @@ exec 3>&-
 expect_status sigterm 143
 [ -s "$work/term.png" ] || fail "sigterm: the last screen was not written"
 
-# Options that are not understood: a message, the usage, status 2.
-"$program" --display=vga </dev/null >"$work/usage.out" 2>"$work/usage.err"
+# Options that are not understood: one line, where to read more, status 2.
+"$program" --display vga </dev/null >"$work/usage.out" 2>"$work/usage.err"
 status=$?
 expect_status usage 2
-grep -q "^orbivane: unknown display 'vga'$" "$work/usage.err" || fail "usage: no one-line error"
+printf "orbivane: unknown display 'vga'\nTry 'orbivane --help'.\n" | cmp -s - "$work/usage.err" ||
+  fail "usage: not the one-line error and the pointer to --help"
 [ ! -s "$work/usage.out" ] || fail "usage: wrote to standard output"
 
 [ "$failures" -eq 0 ] && echo "all end-to-end runs passed"
