@@ -47,6 +47,10 @@ struct KeyboardState {
 struct PacingState {
   // When the frame now being paced is due to end.
   platform::MonotonicClock::time_point deadline{};
+  // The driver's held time when that deadline was set: a hold since then
+  // moves the deadline on by as long, so the frames after it carry on from
+  // where the show stood, with none run to catch up.
+  platform::MonotonicClock::duration heldTime{};
 };
 
 struct StandardOutputState {

@@ -17,9 +17,11 @@ void PacingLoop(std::int16_t delay) {
   RunTime& run = CurrentRunTime();
   auto now = SurfaceDriver::Clock::now();
   auto& deadline = run.pacing.deadline;
+  deadline += run.driver.heldTime() - run.pacing.heldTime;
   if (deadline < now - kLargestLag) deadline = now;
   int iterations = std::max<int>(delay, 0);
   deadline += kFrameDrawingCost + iterations * kPacingIterationCost;
+  run.pacing.heldTime = run.driver.heldTime();
   run.driver.waitUntil(deadline);
   run.driver.endProgramIfHostAsks();
 }

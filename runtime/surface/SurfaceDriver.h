@@ -28,12 +28,17 @@ class SurfaceDriver {
   // Pump when a millisecond has passed since the last pump; present when due.
   void poll();
   // Poll and sleep until deadline, or until the host asks the program to end.
+  // A hold of the show stretches the wait by as long as it lasted.
   void waitUntil(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtDeadline); }
   // Poll and sleep until a key is in the buffer, the host asks to end, or
   // deadline.
   void waitForKey(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtKeyOrDeadline); }
   // Present now if anything is left to show.
   void flush();
+
+  // How long the show has been held in all (paused, or out of sight).
+  // Every poll and wait returns only once a hold is over.
+  Clock::duration heldTime() const { return heldTime_; }
 
   // Ends the program through its end sequence when the host asked for it:
   // with status 0 when the window was closed, 128 + n after termination
@@ -43,6 +48,9 @@ class SurfaceDriver {
  private:
   enum class WaitEnd { AtDeadline, AtKeyOrDeadline };
   void serveUntil(Clock::time_point deadline, WaitEnd end);
+  // Serves the surface, sleeping, for as long as it holds the show; returns
+  // how long that was.
+  Clock::duration holdWhileAsked();
   void pump(Clock::time_point now);
   // Something changed, or a repaint was asked for, since the last present.
   bool unpresented() const;
@@ -55,6 +63,8 @@ class SurfaceDriver {
   platform::KeyQueue& keys_;
   bool presenting_ = false;
   bool repaintNeeded_ = false;
+  bool holding_ = false;
+  Clock::duration heldTime_{};
   std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
   Clock::time_point lastPump_{};
   Clock::time_point lastPresent_{};
