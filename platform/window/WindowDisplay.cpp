@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PauseKey.h"
 #include "platform/picture/Picture.h"
 #include "platform/window/Blinking.h"
 #include "platform/window/EventPacing.h"
@@ -39,6 +40,8 @@ constexpr int kHeightShareDenominator = 3;
 constexpr int kFallbackHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
+constexpr const char* kTitle = "ORBIVANE";
+constexpr const char* kPausedTitle = "ORBIVANE (paused: any key goes on)";
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -62,6 +65,7 @@ struct WindowDisplay::Host {
   void handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& keys, HostEvents& found);
   void run(HostCommand command, HostEvents& found);
   void updatePresentInterval();
+  void showPause();
 
   bool fullScreen;
   const DisplayMemory* memory = nullptr;
@@ -78,6 +82,8 @@ struct WindowDisplay::Host {
   BlinkPhase shownPhase = BlinkPhase::Shown;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
+  PauseKey pause;
+  bool outOfSight = false;  // minimised or hidden
   window::EventPacer events;
   window::ProblemLog problems;
 };
@@ -123,8 +129,8 @@ void WindowDisplay::Host::openWindow() {
   int width = height * 4 / 3;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow("ORBIVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                            height, flags);
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            flags);
   if (window == nullptr) {
     problems.note("cannot create the window");
     return;
@@ -185,6 +191,12 @@ void WindowDisplay::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
+  found.holdShow = pause.held() || outOfSight;
+}
+
+void WindowDisplay::Host::showPause() {
+  if (window != nullptr) SDL_SetWindowTitle(window, pause.held() ? kPausedTitle : kTitle);
+  events.noteTalked();
 }
 
 void WindowDisplay::Host::wait(MonotonicClock::time_point deadline) {
@@ -219,12 +231,20 @@ void WindowDisplay::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEve
           framebufferPresenter.redrawAll();
           found.repaintNeeded = true;
           break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          outOfSight = true;
+          break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
+          outOfSight = false;
+          framebufferPresenter.redrawAll();
+          found.repaintNeeded = true;
+          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
           framebufferPresenter.redrawAll();
           found.repaintNeeded = true;
           break;
@@ -253,6 +273,11 @@ void WindowDisplay::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& 
     if (!key.repeat) run(command, found);
     return;
   }
+  if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
+    joiner.pressKeptByHost();
+    showPause();
+    return;
+  }
   joiner.press(key.keysym.scancode, key.keysym.sym, key.keysym.mod, keys);
 }
 
@@ -272,6 +297,10 @@ void WindowDisplay::Host::run(HostCommand command, HostEvents& found) {
       return;
     case HostCommand::SaveScreenshot:
       if (memory != nullptr) window::SaveScreenshot(*memory, shownPhase);
+      return;
+    case HostCommand::PauseShow:
+      pause.press();
+      showPause();
       return;
     case HostCommand::None:
       return;

@@ -180,6 +180,14 @@ TEST(HostCommandTest, KeepsOnlyItsCombinations) {
       {SDLK_s, KMOD_LALT, HostCommand::None},
       {SDLK_b, KMOD_LCTRL | KMOD_LALT, HostCommand::None},
       {SDLK_ESCAPE, KMOD_LALT, HostCommand::None},
+      {SDLK_F11, KMOD_NONE, HostCommand::ToggleFullScreen},
+      {SDLK_F11, KMOD_NUM | KMOD_CAPS, HostCommand::ToggleFullScreen},
+      {SDLK_F11, KMOD_LSHIFT, HostCommand::None},
+      {SDLK_F11, KMOD_LALT, HostCommand::None},
+      {SDLK_F12, KMOD_NONE, HostCommand::None},
+      {SDLK_PAUSE, KMOD_NONE, HostCommand::PauseShow},
+      {SDLK_PAUSE, KMOD_LSHIFT, HostCommand::PauseShow},
+      {SDLK_PAUSE, KMOD_LCTRL, HostCommand::None},
   };
   for (const CommandCase& c : cases) {
     EXPECT_EQ(HostCommandOf(c.key, c.modifiers), c.command)
