@@ -18,6 +18,7 @@
 #include "platform/font/Font.h"
 #include "platform/picture/Picture.h"
 #include "platform/terminal/ImageProtocol.h"
+#include "platform/terminal/Layout.h"
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -30,6 +31,8 @@ constexpr auto kSettleTime = std::chrono::milliseconds(250);
 // Where the terminal does not tell its cells' size in pixels.
 constexpr int kAssumedCellWidth = 10;
 constexpr int kAssumedCellHeight = 20;
+// Ctrl+S, which a terminal's own flow control uses to stop its output.
+constexpr std::uint8_t kPauseControl = 0x13;
 
 volatile std::sig_atomic_t resized = 0;
 
@@ -181,13 +184,18 @@ void TerminalDisplay::present() {
     presentLines(MonotonicClock::now());
     return;
   }
-  if (images_ && memory_->mode.isGraphics()) {
+  if (images_ && memory_->mode.isGraphics() && fitsScreen()) {
     presentImage();
   } else {
     presentCells();
   }
   write(output_.bytes());
   output_.clearBytes();
+}
+
+bool TerminalDisplay::fitsScreen() const {
+  GridSize needed = SmallestTerminalFor(*memory_);
+  return size_.rows >= needed.rows && size_.columns >= needed.columns;
 }
 
 void TerminalDisplay::presentCells() {
@@ -197,7 +205,10 @@ void TerminalDisplay::presentCells() {
     imageShown_ = false;
   }
   const DisplayMemory& memory = *memory_;
-  if (memory.mode.isGraphics()) {
+  CellStyle margin = MarginStyle(capabilities_.depth);
+  if (!fitsScreen()) {
+    MapSizeNotice(SmallestTerminalFor(memory), next_, capabilities_.depth);
+  } else if (memory.mode.isGraphics()) {
     double aspect =
         size_.cellWidth > 0 ? static_cast<double>(size_.cellHeight) / size_.cellWidth : 2.0;
     PictureArea area = FitPicture(size_.rows, size_.columns, aspect);
@@ -206,9 +217,9 @@ void TerminalDisplay::presentCells() {
     int width = memory.plane.width();
     int height = memory.plane.height();
     if (!symbols_.laidOutFor(width, height, area, set)) symbols_.layout(width, height, area, set);
-    symbols_.map(memory.plane, PaletteOf(memory), next_);
+    symbols_.map(memory.plane, PaletteOf(memory), next_, margin);
   } else {
-    MapText(memory, next_);
+    MapText(memory, next_, margin);
   }
   DrawChanges(shown_, next_, output_);
 }
@@ -216,6 +227,8 @@ void TerminalDisplay::presentCells() {
 void TerminalDisplay::presentImage() {
   if (!imageShown_) {
     redrawAll();
+    next_.fill({U' ', MarginStyle(capabilities_.depth)});
+    DrawChanges(shown_, next_, output_);
     imageShown_ = true;
   }
   int cellWidth = size_.cellWidth > 0 ? size_.cellWidth : kAssumedCellWidth;
@@ -262,11 +275,19 @@ HostEvents TerminalDisplay::pump(KeyQueue& keys) {
     ssize_t got = read(descriptor_, buffer, sizeof buffer);
     if (got <= 0) break;
     decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)),
-                  MonotonicClock::now(), keys);
+                  MonotonicClock::now(), decoded_);
     if (static_cast<std::size_t>(got) < sizeof buffer) break;
   }
   MonotonicClock::time_point now = MonotonicClock::now();
-  decoder_.expire(now, keys);
+  decoder_.expire(now, decoded_);
+  while (std::optional<KeyStroke> key = decoded_.pop()) {
+    if (*key == kPauseKey || key->character == kPauseControl) {
+      pause_.press();
+    } else if (!pause_.endedBy()) {
+      keys.push(*key);
+    }
+  }
+  events.holdShow = pause_.held();
   if (capabilities_.linesOnly) printLinesIfSettled(now);
   return events;
 }

@@ -5,12 +5,18 @@
 // or an image protocol, and the keys typed on the terminal are the
 // keyboard. The terminal is opened as /dev/tty, so standard input and
 // output may be redirected elsewhere.
+//
+// The screen stands centred in a black margin; a terminal too small for it
+// shows a notice instead until it is resized. Pause (where the terminal
+// sends it, as the Linux console does) and Ctrl+S hold the show until the
+// next key, which only ends the pause.
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/PauseKey.h"
 #include "platform/terminal/Capabilities.h"
 #include "platform/terminal/CellGrid.h"
 #include "platform/terminal/InputDecoder.h"
@@ -48,6 +54,9 @@ class TerminalDisplay final : public Display {
 
   void presentCells();
   void presentImage();
+  // The terminal shows the memory's screen whole; else a notice stands in
+  // for it.
+  bool fitsScreen() const;
   void presentLines(MonotonicClock::time_point now);
   void printLinesIfSettled(MonotonicClock::time_point now);
   // Starts again from a blank screen: after a resize or a change between
@@ -74,6 +83,10 @@ class TerminalDisplay final : public Display {
   std::unique_ptr<ImageEncoder> images_;
   bool imageShown_ = false;
   InputDecoder decoder_;
+  // Keys as decoded, before the Pause key and the key that ends a pause
+  // are taken out.
+  KeyQueue decoded_;
+  PauseKey pause_;
 
   // A terminal that takes plain lines only gets the text screen once it
   // has stood still for a moment.
