@@ -19,6 +19,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/terminal/ImageProtocol.h"
 #include "platform/terminal/Layout.h"
+#include "platform/terminal/ProtocolQuery.h"
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -31,6 +32,9 @@ constexpr auto kSettleTime = std::chrono::milliseconds(250);
 // Where the terminal does not tell its cells' size in pixels.
 constexpr int kAssumedCellWidth = 10;
 constexpr int kAssumedCellHeight = 20;
+// How long a terminal has to answer the question about image protocols;
+// answering terminals take a few milliseconds, also over a network.
+constexpr auto kAnswerWait = std::chrono::milliseconds(300);
 // Ctrl+S, which a terminal's own flow control uses to stop its output.
 constexpr std::uint8_t kPauseControl = 0x13;
 
@@ -97,15 +101,33 @@ TerminalDisplay::TerminalDisplay(std::string_view graphicsChoice) : output_(Colo
   facts.graphicsChoice = graphicsChoice;
   if (!term.empty() && term != "dumb") {
     facts.terminfoColours = TerminfoColours(term.c_str(), descriptor_);
-    KnownProtocols known = DetectImageProtocols();
-    facts.sixelsKnown = known.sixels;
-    facts.kittyKnown = known.kitty;
+    learnImageProtocols(facts);
   }
   capabilities_ = CapabilitiesOf(facts);
   output_ = TerminalOutput(capabilities_.depth);
   if (capabilities_.graphics == GraphicsKind::Sixels ||
       capabilities_.graphics == GraphicsKind::Kitty) {
     images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
+  }
+}
+
+void TerminalDisplay::learnImageProtocols(TerminalFacts& facts) {
+  ProtocolAnswers answers = AskImageProtocols(descriptor_, kAnswerWait, typedEarly_);
+  if (answers.answered) {
+    facts.sixelsKnown = answers.sixels;
+    facts.kittyKnown = answers.kitty;
+  } else {
+    KnownProtocols known = DetectImageProtocols();
+    facts.sixelsKnown = known.sixels;
+    facts.kittyKnown = known.kitty;
+  }
+  const char* unannounced = nullptr;
+  if (facts.graphicsChoice == "sixels" && !facts.sixelsKnown) unannounced = "sixel";
+  if (facts.graphicsChoice == "kitty" && !facts.kittyKnown) unannounced = "kitty";
+  if (unannounced != nullptr) {
+    warning_ = std::string("orbivane: the terminal did not announce ") + unannounced +
+               " graphics (tmux and screen never pass them on); if no picture showed, try "
+               "--terminal-graphics=sextants, or quadrants where the font lacks sextants\n";
   }
 }
 
@@ -270,6 +292,13 @@ HostEvents TerminalDisplay::pump(KeyQueue& keys) {
     imageShown_ = false;
     events.repaintNeeded = true;
   }
+  if (!typedEarly_.empty()) {
+    decoder_.feed(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(typedEarly_.data()),
+                                      typedEarly_.size()),
+        MonotonicClock::now(), decoded_);
+    typedEarly_.clear();
+  }
   std::uint8_t buffer[256];
   for (;;) {
     ssize_t got = read(descriptor_, buffer, sizeof buffer);
@@ -380,6 +409,7 @@ void TerminalDisplay::restore() {
   write(output.bytes());
   tcsetattr(descriptor_, TCSADRAIN, &saved_->terminal);
   sigaction(SIGWINCH, &saved_->resize, nullptr);
+  if (!warning_.empty()) std::fputs(warning_.c_str(), stderr);
 }
 
 }  // namespace orbivane::platform::terminal

@@ -66,6 +66,9 @@ class TerminalDisplay final : public Display {
   void printTextScreen(TerminalOutput& output) const;
   void write(const std::string& bytes);
   void restore();
+  // Chooses the image protocols by the terminal's answers, or by the
+  // terminal database when it gives none.
+  void learnImageProtocols(TerminalFacts& facts);
 
   int descriptor_ = -1;
   TerminalCapabilities capabilities_;
@@ -83,6 +86,10 @@ class TerminalDisplay final : public Display {
   std::unique_ptr<ImageEncoder> images_;
   bool imageShown_ = false;
   InputDecoder decoder_;
+  // Keys typed while the terminal was asked about its protocols.
+  std::string typedEarly_;
+  // Said on the way out: the protocol chosen was not announced.
+  std::string warning_;
   // Keys as decoded, before the Pause key and the key that ends a pause
   // are taken out.
   KeyQueue decoded_;

@@ -150,6 +150,17 @@ blue_now() {
 tm send-keys -t big Escape
 finished big 0
 
+# Sixels forced where the terminal does not announce them (tmux never
+# passes them on): a warning at the end suggests the symbols.
+tm new-session -d -s forced -x 80 -y 25 \
+  "env -u COLORTERM TERM=screen $binary --display=terminal --terminal-graphics=sixels 2>$work/forced.err; echo \$? >$work/forced.status; exec sleep 600"
+eventually "forced: title" cells_are forced 7 25 33 "$title|93/44"
+tm send-keys -t forced Escape
+tm send-keys -t forced Escape
+eventually "forced: the program ends" has_status forced
+grep -q "did not announce sixel graphics.*--terminal-graphics=sextants" "$work/forced.err" ||
+  fail "forced: no warning about unannounced sixels: $(cat "$work/forced.err")"
+
 # SIGTERM while the title stands: the end sequence runs, and the last text
 # screen stays readable on the user's screen.
 start term TERM=screen
