@@ -63,11 +63,12 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     Clock::time_point now = Clock::now();
     pump(now);
     presentIfDue(now);
+    if (endRequest_) return;
     if (holding_) {
       deadline += holdWhileAsked();
       continue;
     }
-    if (endRequest_ || now >= deadline) return;
+    if (now >= deadline) return;
     if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
     display_.waitForEvents(nextWake(deadline));
   }

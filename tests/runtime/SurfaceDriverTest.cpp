@@ -62,5 +62,14 @@ TEST_F(SurfaceDriverTest, AKeyPollHeldReturnsAfterTheHold) {
   EXPECT_GT(run().pacing.deadline, start);
 }
 
+// The host may end the program while the show is held, and the hold does
+// not outlast that.
+TEST_F(SurfaceDriverTest, AHeldShowEndsWhenTheHostAsks) {
+  display().holdShowUntil(SurfaceDriver::Clock::now() + std::chrono::hours(1));
+  display().requestClose();
+  EXPECT_THROW(PacingLoop(500), ProgramEndRequested);
+  EXPECT_LT(run().driver.heldTime(), std::chrono::seconds(1));
+}
+
 }  // namespace
 }  // namespace orbivane
