@@ -44,12 +44,48 @@ std::string ApplyScreenshot(Options& options, std::string_view value) {
   return {};
 }
 
+// Two decimal digits at text[at], at most limit.
+std::optional<int> TwoDigits(std::string_view text, std::size_t at, int limit) {
+  if (text.size() < at + 2) return std::nullopt;
+  char tens = text[at];
+  char units = text[at + 1];
+  if (tens < '0' || tens > '9' || units < '0' || units > '9') return std::nullopt;
+  int value = (tens - '0') * 10 + (units - '0');
+  if (value > limit) return std::nullopt;
+  return value;
+}
+
+// HH:MM:SS or HH:MM:SS.hh, each field two digits.
+std::optional<platform::TimeOfDay> TimeOfDayNamed(std::string_view text) {
+  if (text.size() != 8 && text.size() != 11) return std::nullopt;
+  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
+    return std::nullopt;
+  }
+  std::optional<int> hours = TwoDigits(text, 0, 23);
+  std::optional<int> minutes = TwoDigits(text, 3, 59);
+  std::optional<int> seconds = TwoDigits(text, 6, 59);
+  std::optional<int> hundredths = text.size() == 11 ? TwoDigits(text, 9, 99) : 0;
+  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+  return platform::TimeOfDay{*hours, *minutes, *seconds, *hundredths};
+}
+
+std::string ApplyTimeOfDay(Options& options, std::string_view value) {
+  options.timeOfDay = TimeOfDayNamed(value);
+  if (!options.timeOfDay) {
+    return "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '" + std::string(value) + "'";
+  }
+  return {};
+}
+
 constexpr LongOption kLongOptions[] = {
     {"display", ApplyDisplay},
     {"full-screen", nullptr, &Options::fullScreen},
     {"help", nullptr, &Options::help},
+    {"keys-from-display", nullptr, &Options::keysFromDisplay},
     {"screenshot", ApplyScreenshot},
     {"terminal-graphics", ApplyTerminalGraphics},
+    {"text-to-display", nullptr, &Options::textToDisplay},
+    {"time-of-day", ApplyTimeOfDay},
     {"version", nullptr, &Options::version},
 };
 
@@ -138,7 +174,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--help] [--version]\n"
+         "                [--screenshot=FILE.png] [--time-of-day=HH:MM:SS[.hh]]\n"
+         "                [--keys-from-display] [--text-to-display] [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
          "  --display=terminal   show it in the controlling terminal\n"
@@ -147,6 +184,12 @@ std::string_view Usage() {
          "  --full-screen        start the window in full screen\n"
          "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
+         "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
+         "                       and runs on from there, so a run can be repeated exactly\n"
+         "  --keys-from-display  take keys from the window or terminal even when standard\n"
+         "                       input is redirected (a desktop launcher gives /dev/null)\n"
+         "  --text-to-display    show printed text on the screen even when standard output\n"
+         "                       is redirected\n"
          "\n"
          "A value may follow its option after '=' or as the next argument; an option may\n"
          "be shortened to any prefix that names only it; '--' ends the options.\n"

@@ -45,7 +45,8 @@ struct KeyboardState {
 };
 
 struct PacingState {
-  // When the frame now being paced is due to end.
+  // When the frame now being paced is due to end; the zero time point before
+  // the first frame.
   platform::MonotonicClock::time_point deadline{};
   // The driver's held time when that deadline was set: a hold since then
   // moves the deadline on by as long, so the frames after it carry on from

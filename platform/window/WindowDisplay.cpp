@@ -68,6 +68,7 @@ struct WindowDisplay::Host {
   void showPause();
 
   bool fullScreen;
+  IconPicture icon;
   const DisplayMemory* memory = nullptr;
   SDL_Window* window = nullptr;
   // Null when the window's framebuffer is drawn into instead.
@@ -88,7 +89,8 @@ struct WindowDisplay::Host {
   window::ProblemLog problems;
 };
 
-WindowDisplay::Host::Host(WindowOptions options) : fullScreen(options.fullScreen) {
+WindowDisplay::Host::Host(WindowOptions options)
+    : fullScreen(options.fullScreen), icon(options.icon) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer lives in memory shared with the window system,
@@ -136,6 +138,7 @@ void WindowDisplay::Host::openWindow() {
     return;
   }
   SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+  window::ShowIcon(window, icon);
   std::string problem;
   renderer = window::ChooseRenderer(window, problem);
   if (!problem.empty()) problems.note(problem);

@@ -15,11 +15,13 @@
 #include <memory>
 
 #include "platform/Display.h"
+#include "platform/window/WindowIcon.h"
 
 namespace orbivane::platform {
 
 struct WindowOptions {
   bool fullScreen = false;
+  IconPicture icon;
 };
 
 class WindowDisplay final : public Display {

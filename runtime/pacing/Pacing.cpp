@@ -17,8 +17,14 @@ void PacingLoop(std::int16_t delay) {
   RunTime& run = CurrentRunTime();
   auto now = SurfaceDriver::Clock::now();
   auto& deadline = run.pacing.deadline;
-  deadline += run.driver.heldTime() - run.pacing.heldTime;
-  if (deadline < now - kLargestLag) deadline = now;
+  if (deadline != SurfaceDriver::Clock::time_point{}) {
+    deadline += run.driver.heldTime() - run.pacing.heldTime;
+  }
+  // The first frame starts now, however close the clock's zero is (a web
+  // page's clock starts with the page).
+  if (deadline == SurfaceDriver::Clock::time_point{} || deadline < now - kLargestLag) {
+    deadline = now;
+  }
   int iterations = std::max<int>(delay, 0);
   deadline += kFrameDrawingCost + iterations * kPacingIterationCost;
   run.pacing.heldTime = run.driver.heldTime();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "cli/Options.h"
 
 namespace orbivane::cli {
@@ -29,6 +31,10 @@ TEST(OptionsTest, AcceptedArguments) {
        "-.png"},
       {"an unambiguous prefix", {"--disp=none"}, DisplayChoice::None, std::nullopt},
       {"a prefix with its value next", {"--scr", "a.png"}, DisplayChoice::Automatic, "a.png"},
+      {"a prefix that one option's name begins with",
+       {"--tim", "12:00:00", "--d", "none"},
+       DisplayChoice::None,
+       std::nullopt},
       {"the last of a repeated option",
        {"--display=window", "--display=none"},
        DisplayChoice::None,
@@ -52,6 +58,38 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   EXPECT_TRUE(ParseOptions({"--v"}).options.version);
 }
 
+TEST(OptionsTest, TimeOfDayForThePinnedClock) {
+  struct Case {
+    std::string_view argument;
+    platform::TimeOfDay time;
+  };
+  const Case cases[] = {
+      {"--time-of-day=12:34:56.78", {12, 34, 56, 78}},
+      {"--time-of-day=12:34:56", {12, 34, 56, 0}},
+      {"--time-of-day=00:00:00.00", {0, 0, 0, 0}},
+      {"--time-of-day=23:59:59.99", {23, 59, 59, 99}},
+  };
+  for (const Case& c : cases) {
+    ParseResult result = ParseOptions({c.argument});
+    ASSERT_EQ(result.error, "") << c.argument;
+    ASSERT_TRUE(result.options.timeOfDay) << c.argument;
+    const platform::TimeOfDay& t = *result.options.timeOfDay;
+    EXPECT_EQ((std::array{t.hours, t.minutes, t.seconds, t.hundredths}),
+              (std::array{c.time.hours, c.time.minutes, c.time.seconds, c.time.hundredths}))
+        << c.argument;
+  }
+  EXPECT_FALSE(ParseOptions({}).options.timeOfDay);
+}
+
+TEST(OptionsTest, StandardHandlesLeftToTheDisplay) {
+  Options options = ParseOptions({"--keys-from-display", "--text-to-display"}).options;
+  EXPECT_TRUE(options.keysFromDisplay);
+  EXPECT_TRUE(options.textToDisplay);
+  Options plain = ParseOptions({}).options;
+  EXPECT_FALSE(plain.keysFromDisplay);
+  EXPECT_FALSE(plain.textToDisplay);
+}
+
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -72,6 +110,20 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"file.bas"}, "unexpected argument 'file.bas'"},
       {{"-"}, "unexpected argument '-'"},
       {{"--=window"}, "unknown option '--'"},
+      {{"--time-of-day=24:00:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '24:00:00'"},
+      {{"--time-of-day=12:60:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:60:00'"},
+      {{"--time-of-day=12:34:60"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:60'"},
+      {{"--time-of-day=1:02:03"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '1:02:03'"},
+      {{"--time-of-day=12:34:56.7"},
+       "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:56.7'"},
+      {{"--time-of-day=12-34-56"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12-34-56'"},
+      {{"--time-of-day=12:34:5x"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:5x'"},
+      {{"--time-of-day="}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not ''"},
+      {{"--t=x"},
+       "option '--t' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display' "
+       "'--time-of-day'"},
+      {{"--te"},
+       "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
 }
