@@ -112,7 +112,12 @@ TerminalDisplay::TerminalDisplay(std::string_view graphicsChoice) : output_(Colo
 }
 
 void TerminalDisplay::learnImageProtocols(TerminalFacts& facts) {
-  ProtocolAnswers answers = AskImageProtocols(descriptor_, kAnswerWait, typedEarly_);
+  // The Linux console would show the kitty query as text; it has neither
+  // protocol, and its database entry says so.
+  ProtocolAnswers answers;
+  if (!facts.term.starts_with("linux")) {
+    answers = AskImageProtocols(descriptor_, kAnswerWait, typedEarly_);
+  }
   if (answers.answered) {
     facts.sixelsKnown = answers.sixels;
     facts.kittyKnown = answers.kitty;
