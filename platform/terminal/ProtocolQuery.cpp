@@ -6,11 +6,15 @@
 
 #include <cerrno>
 
+#include "platform/terminal/ImageProtocol.h"
 #include "platform/terminal/TerminalOutput.h"
 
 namespace orbivane::platform::terminal {
 namespace {
 
+// How long a terminal has to answer; answering terminals take a few
+// milliseconds, also over a network.
+constexpr auto kAnswerWait = std::chrono::milliseconds(300);
 constexpr std::string_view kKittyReplyStart = "\x1b_G";
 constexpr std::string_view kStringEnd = "\x1b\\";
 
@@ -94,6 +98,29 @@ ProtocolAnswers AskImageProtocols(int descriptor, std::chrono::milliseconds time
   answers = ReadProtocolAnswers(replies, other);
   tcsetattr(descriptor, TCSANOW, &saved);
   return answers;
+}
+
+std::string LearnImageProtocols(int descriptor, TerminalFacts& facts, std::string& typedEarly) {
+  // The Linux console would show the kitty query as text; it has neither
+  // protocol, and its database entry says so.
+  ProtocolAnswers answers;
+  if (!facts.term.starts_with("linux"))
+    answers = AskImageProtocols(descriptor, kAnswerWait, typedEarly);
+  if (answers.answered) {
+    facts.sixelsKnown = answers.sixels;
+    facts.kittyKnown = answers.kitty;
+  } else {
+    KnownProtocols known = DetectImageProtocols();
+    facts.sixelsKnown = known.sixels;
+    facts.kittyKnown = known.kitty;
+  }
+  const char* unannounced = nullptr;
+  if (facts.graphicsChoice == "sixels" && !facts.sixelsKnown) unannounced = "sixel";
+  if (facts.graphicsChoice == "kitty" && !facts.kittyKnown) unannounced = "kitty";
+  if (unannounced == nullptr) return {};
+  return std::string("orbivane: the terminal did not announce ") + unannounced +
+         " graphics (tmux and screen never pass them on); if no picture showed, try "
+         "--terminal-graphics=sextants, or quadrants where the font lacks sextants\n";
 }
 
 }  // namespace orbivane::platform::terminal

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/Capabilities.h"
+
 namespace orbivane::platform::terminal {
 
 struct ProtocolAnswers {
@@ -27,5 +29,10 @@ ProtocolAnswers ReadProtocolAnswers(std::string_view bytes, std::string& other);
 // mode is as before when this returns.
 ProtocolAnswers AskImageProtocols(int descriptor, std::chrono::milliseconds timeout,
                                   std::string& other);
+
+// Sets what facts know of the image protocols: the terminal's answers, or
+// the terminal database's entry when it gives none. Returns the warning to
+// give at the end when the protocol chosen was not announced, else nothing.
+std::string LearnImageProtocols(int descriptor, TerminalFacts& facts, std::string& typedEarly);
 
 }  // namespace orbivane::platform::terminal

@@ -32,9 +32,6 @@ constexpr auto kSettleTime = std::chrono::milliseconds(250);
 // Where the terminal does not tell its cells' size in pixels.
 constexpr int kAssumedCellWidth = 10;
 constexpr int kAssumedCellHeight = 20;
-// How long a terminal has to answer the question about image protocols;
-// answering terminals take a few milliseconds, also over a network.
-constexpr auto kAnswerWait = std::chrono::milliseconds(300);
 // Ctrl+S, which a terminal's own flow control uses to stop its output.
 constexpr std::uint8_t kPauseControl = 0x13;
 
@@ -101,38 +98,13 @@ TerminalDisplay::TerminalDisplay(std::string_view graphicsChoice) : output_(Colo
   facts.graphicsChoice = graphicsChoice;
   if (!term.empty() && term != "dumb") {
     facts.terminfoColours = TerminfoColours(term.c_str(), descriptor_);
-    learnImageProtocols(facts);
+    warning_ = LearnImageProtocols(descriptor_, facts, typedEarly_);
   }
   capabilities_ = CapabilitiesOf(facts);
   output_ = TerminalOutput(capabilities_.depth);
   if (capabilities_.graphics == GraphicsKind::Sixels ||
       capabilities_.graphics == GraphicsKind::Kitty) {
     images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
-  }
-}
-
-void TerminalDisplay::learnImageProtocols(TerminalFacts& facts) {
-  // The Linux console would show the kitty query as text; it has neither
-  // protocol, and its database entry says so.
-  ProtocolAnswers answers;
-  if (!facts.term.starts_with("linux")) {
-    answers = AskImageProtocols(descriptor_, kAnswerWait, typedEarly_);
-  }
-  if (answers.answered) {
-    facts.sixelsKnown = answers.sixels;
-    facts.kittyKnown = answers.kitty;
-  } else {
-    KnownProtocols known = DetectImageProtocols();
-    facts.sixelsKnown = known.sixels;
-    facts.kittyKnown = known.kitty;
-  }
-  const char* unannounced = nullptr;
-  if (facts.graphicsChoice == "sixels" && !facts.sixelsKnown) unannounced = "sixel";
-  if (facts.graphicsChoice == "kitty" && !facts.kittyKnown) unannounced = "kitty";
-  if (unannounced != nullptr) {
-    warning_ = std::string("orbivane: the terminal did not announce ") + unannounced +
-               " graphics (tmux and screen never pass them on); if no picture showed, try "
-               "--terminal-graphics=sextants, or quadrants where the font lacks sextants\n";
   }
 }
 

@@ -66,9 +66,6 @@ class TerminalDisplay final : public Display {
   void printTextScreen(TerminalOutput& output) const;
   void write(const std::string& bytes);
   void restore();
-  // Chooses the image protocols by the terminal's answers, or by the
-  // terminal database when it gives none.
-  void learnImageProtocols(TerminalFacts& facts);
 
   int descriptor_ = -1;
   TerminalCapabilities capabilities_;
