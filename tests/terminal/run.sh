@@ -147,6 +147,17 @@ blue_now() {
   perl "$here/cells.pl" background 44 <"$work/capture"
 }
 [ "$(blue_now)" -lt 200 ] || fail "big: the key that ended the pause reached the program"
+# The Pause key as the Linux console sends it holds the show the same way.
+tm send-keys -t big -l $'\e[P'
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/paused-c"
+sleep 1
+tm capture-pane -t big -p -e >"$work/paused-d"
+cmp -s "$work/paused-c" "$work/paused-d" || fail "big: ESC [ P did not hold the show"
+tm send-keys -t big x
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/resumed-2"
+cmp -s "$work/paused-d" "$work/resumed-2" && fail "big: the key after ESC [ P did not go on"
 tm send-keys -t big Escape
 finished big 0
 

@@ -313,5 +313,16 @@ TEST_P(KeyJoinerTest, GivesOneStrokeAPress) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyJoinerTest, ::testing::ValuesIn(kJoins));
 
+TEST(HostCommandTest, ShiftAndLockKeysAloneDoNotEndAPause) {
+  for (SDL_Scancode key : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT,
+                           SDL_SCANCODE_RALT, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR}) {
+    EXPECT_TRUE(IsShiftOrLockKey(key)) << SDL_GetScancodeName(key);
+  }
+  for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F1,
+                           SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_PAUSE}) {
+    EXPECT_FALSE(IsShiftOrLockKey(key)) << SDL_GetScancodeName(key);
+  }
+}
+
 }  // namespace
 }  // namespace orbivane::platform::window
