@@ -18,6 +18,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebDisplay.h"
 #else
+#include "platform/recording/Recorder.h"
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
@@ -29,6 +30,7 @@ namespace {
 using orbivane::cli::DisplayChoice;
 
 constexpr int kUsageStatus = 2;
+constexpr int kRecordingFailedStatus = 1;
 
 // One line of what is wrong, and where to read more: not the whole usage.
 int UsageError(const std::string& message) {
@@ -47,16 +49,41 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   return nullptr;
 }
 
-void SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&) {}
+void SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&,
+                    const orbivane::cli::Options&) {}
+
+// What a run records to: nothing in a page.
+struct Recording {
+  orbivane::platform::ProgramTimeObserver* observer() { return nullptr; }
+  bool start(const orbivane::cli::Options& options) {
+    if (options.record) std::fprintf(stderr, "orbivane: a web page records nothing\n");
+    return !options.record;
+  }
+  bool finishedWell() const { return true; }
+};
 
 #else
+
+orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
+                                         orbivane::platform::PictureShape otherwise) {
+  switch (choice) {
+    case orbivane::cli::Shape::Native:
+      return orbivane::platform::PictureShape::Native;
+    case orbivane::cli::Shape::Monitor:
+      return orbivane::platform::PictureShape::Monitor;
+    case orbivane::cli::Shape::Default:
+      break;
+  }
+  return otherwise;
+}
 
 // The window, or nothing with the reason in error.
 std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
                                                         std::string& error) {
   try {
-    return std::make_unique<orbivane::platform::WindowDisplay>(
-        orbivane::platform::WindowOptions{options.fullScreen, orbivane::platform::ProgramIcon()});
+    return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
+        options.fullScreen, orbivane::platform::ProgramIcon(),
+        ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -120,12 +147,46 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   return std::make_unique<MemoryDisplay>(detached);
 }
 
-void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
-  std::string problem = orbivane::platform::WriteScreenshot(path, memory);
+void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory,
+                    const orbivane::cli::Options& options) {
+  std::string problem = orbivane::platform::WriteScreenshot(
+      path, memory, orbivane::platform::BlinkPhase::Shown,
+      ShapeOf(options.shape, orbivane::platform::PictureShape::Native));
   if (!problem.empty()) {
     std::fprintf(stderr, "orbivane: cannot write %s: %s\n", path.c_str(), problem.c_str());
   }
 }
+
+// The recording that --record asks for, if any. A problem is said on
+// standard error: at the start, or once the display has been given back.
+class Recording {
+ public:
+  orbivane::platform::ProgramTimeObserver* observer() { return recorder_.get(); }
+
+  bool start(const orbivane::cli::Options& options) {
+    if (!options.record) return true;
+    std::string problem;
+    recorder_ = orbivane::platform::recording::Recorder::Start(
+        *options.record, ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor),
+        problem);
+    if (!recorder_) report(*options.record, problem);
+    return recorder_ != nullptr;
+  }
+
+  bool finishedWell() const {
+    if (!recorder_ || recorder_->finished()) return true;
+    const std::string& problem = recorder_->problem();
+    report(recorder_->path(), problem.empty() ? "the program showed no screen" : problem);
+    return false;
+  }
+
+ private:
+  static void report(const std::string& path, const std::string& problem) {
+    std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", path.c_str(), problem.c_str());
+  }
+
+  std::unique_ptr<orbivane::platform::recording::Recorder> recorder_;
+};
 
 #endif
 
@@ -151,6 +212,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  Recording recording;
+  if (!recording.start(options)) return kRecordingFailedStatus;
+
   std::string error;
   std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
   if (!display) {
@@ -166,11 +230,15 @@ int main(int argc, char** argv) {
   hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
 #endif
   if (options.screenshot) {
-    hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
-      SaveLastScreen(path, memory);
+    hooks.beforeGiveBack = [path = *options.screenshot, &options](const auto& memory) {
+      SaveLastScreen(path, memory, options);
     };
   }
+  hooks.observer = recording.observer();
+  // Nobody watches the offscreen display: a recording need not wait.
+  hooks.unpaced = hooks.observer != nullptr && options.display == DisplayChoice::Offscreen;
   std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);
+  if (!recording.finishedWell()) return kRecordingFailedStatus;
   // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
   return status & 0xFF;
 }

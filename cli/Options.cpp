@@ -44,6 +44,20 @@ std::string ApplyScreenshot(Options& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyRecord(Options& options, std::string_view value) {
+  if ((!value.ends_with(".gif") && !value.ends_with(".mp4")) || value.size() == 4) {
+    return "--record needs a file name ending in .gif or .mp4";
+  }
+  options.record = std::string(value);
+  return {};
+}
+
+std::string ApplyShape(Options& options, std::string_view value) {
+  if (value != "native" && value != "4:3") return "unknown shape '" + std::string(value) + "'";
+  options.shape = value == "native" ? Shape::Native : Shape::Monitor;
+  return {};
+}
+
 // Two decimal digits at text[at], at most limit.
 std::optional<int> TwoDigits(std::string_view text, std::size_t at, int limit) {
   if (text.size() < at + 2) return std::nullopt;
@@ -82,7 +96,9 @@ constexpr LongOption kLongOptions[] = {
     {"full-screen", nullptr, &Options::fullScreen},
     {"help", nullptr, &Options::help},
     {"keys-from-display", nullptr, &Options::keysFromDisplay},
+    {"record", ApplyRecord},
     {"screenshot", ApplyScreenshot},
+    {"shape", ApplyShape},
     {"terminal-graphics", ApplyTerminalGraphics},
     {"text-to-display", nullptr, &Options::textToDisplay},
     {"time-of-day", ApplyTimeOfDay},
@@ -174,16 +190,20 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--time-of-day=HH:MM:SS[.hh]]\n"
-         "                [--keys-from-display] [--text-to-display] [--help] [--version]\n"
+         "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
+         "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
+         "                [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
          "  --display=terminal   show it in the controlling terminal\n"
          "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
          "  --display=none       run as a process without a screen\n"
          "  --full-screen        start the window in full screen\n"
-         "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
+         "  --terminal-graphics  how the terminal shows pixels (default: what it announces)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
+         "  --record=FILE        record the show to FILE, on the program's own clock\n"
+         "  --shape=native|4:3   screenshots and recordings at the screen's own 640x350 or\n"
+         "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
          "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
          "                       and runs on from there, so a run can be repeated exactly\n"
          "  --keys-from-display  take keys from the window or terminal even when standard\n"
@@ -196,7 +216,8 @@ std::string_view Usage() {
          "\n"
          "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n"
          "Keys of the window: Alt+Enter or F11 full screen, Ctrl+Alt+S save the screen\n"
-         "as orbivane-N.png, Pause hold the show until the next key.\n"
+         "as orbivane-N.png, Ctrl+Alt+R start or end a recording to orbivane-N.gif,\n"
+         "Pause hold the show until the next key.\n"
          "Keys of the terminal: Pause (where the terminal sends it) or Ctrl+S hold the show\n"
          "until the next key.\n";
 }

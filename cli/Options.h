@@ -12,6 +12,8 @@
 namespace orbivane::cli {
 
 enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
+// Native: the screen's own pixels (640 × 350); Monitor: the old monitor's 4:3.
+enum class Shape { Default, Native, Monitor };
 
 struct Options {
   DisplayChoice display = DisplayChoice::Automatic;
@@ -19,6 +21,11 @@ struct Options {
   // How the terminal shows pixels; empty: as the terminal database suggests.
   std::string terminalGraphics;
   std::optional<std::string> screenshot;
+  // A recording of the show, its format from the extension.
+  std::optional<std::string> record;
+  // The shape of screenshots and recordings; by default screenshots keep the
+  // screen's own and recordings take the monitor's.
+  Shape shape = Shape::Default;
   // Where the program's clock starts; empty: the host's local time.
   std::optional<platform::TimeOfDay> timeOfDay;
   // Keys from the display, text to it, even when standard input or output

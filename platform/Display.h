@@ -10,6 +10,7 @@
 
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
+#include "platform/ProgramTime.h"
 
 namespace orbivane::platform {
 
@@ -79,6 +80,14 @@ class Display {
   // comes first; never later than deadline, except while the host holds the
   // program as it would a stopped process (a hidden web page).
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
+
+  // Program time ran from from to to with the memory as it stands now on
+  // the screen (see ProgramTimeObserver). Called after takeOver() only, from
+  // the pacing of a frame and from waits for a key.
+  virtual void programTimePassed(ProgramTime from, ProgramTime to) {
+    static_cast<void>(from);
+    static_cast<void>(to);
+  }
 
   // The run time gives the display back; memory holds the restored start
   // screen. No other call follows.

@@ -11,6 +11,7 @@
 #include "platform/Display.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
+#include "platform/ProgramTime.h"
 #include "runtime/errors/ErrorState.h"
 #include "runtime/screen/ScreenState.h"
 #include "runtime/surface/SurfaceDriver.h"
@@ -52,6 +53,12 @@ struct PacingState {
   // moves the deadline on by as long, so the frames after it carry on from
   // where the show stood, with none run to catch up.
   platform::MonotonicClock::duration heldTime{};
+  platform::ProgramTime programTime{0};
+  // Follows the screen through program time besides the display: a recording.
+  platform::ProgramTimeObserver* observer = nullptr;
+  // Program time runs without waiting for the machine's clock (a recording
+  // on the offscreen display, which nobody watches).
+  bool unpaced = false;
 };
 
 struct StandardOutputState {

@@ -50,11 +50,14 @@ std::string WritePng(const std::string& path, const Picture& picture) {
   return {};
 }
 
-std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory,
-                            BlinkPhase phase) {
+std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory, BlinkPhase phase,
+                            PictureShape shape) {
   Picture picture;
   RenderPicture(memory, phase, picture);
-  return WritePng(path, picture);
+  if (shape == PictureShape::Native) return WritePng(path, picture);
+  Picture shaped;
+  ShapePicture(picture, shape, shaped);
+  return WritePng(path, shaped);
 }
 
 }  // namespace orbivane::platform

@@ -5,15 +5,18 @@
 #include <string>
 
 #include "platform/picture/Picture.h"
+#include "platform/picture/Shape.h"
 
 namespace orbivane::platform {
 
 // Returns an empty text on success, else what went wrong.
 std::string WritePng(const std::string& path, const Picture& picture);
 
-// The screen as the program sees it, at its own resolution, as a PNG file.
-// Returns an empty text on success, else what went wrong.
+// The screen as the program sees it, as a PNG file: at its own resolution,
+// or in the monitor's shape. Returns an empty text on success, else what
+// went wrong.
 std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory,
-                            BlinkPhase phase = BlinkPhase::Shown);
+                            BlinkPhase phase = BlinkPhase::Shown,
+                            PictureShape shape = PictureShape::Native);
 
 }  // namespace orbivane::platform

@@ -224,6 +224,7 @@ HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers) {
     return HostCommand::ToggleFullScreen;
   }
   if (alt && ctrl && key == SDLK_s) return HostCommand::SaveScreenshot;
+  if (alt && ctrl && key == SDLK_r) return HostCommand::ToggleRecording;
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
   if (key == SDLK_F11 && !ctrl && !alt && !shift) return HostCommand::ToggleFullScreen;
   if (key == SDLK_PAUSE && !ctrl) return HostCommand::PauseShow;

@@ -48,6 +48,7 @@ enum class HostCommand {
   None,
   ToggleFullScreen,  // Alt+Enter, F11
   SaveScreenshot,    // Ctrl+Alt+S
+  ToggleRecording,   // Ctrl+Alt+R
   PauseShow,         // Pause (with Ctrl it is Break, which is the program's)
 };
 

@@ -17,6 +17,7 @@
 #include "platform/window/IndexedPicture.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/ProblemLog.h"
+#include "platform/window/Recording.h"
 #include "platform/window/RendererChoice.h"
 #include "platform/window/Snapshots.h"
 #include "platform/window/TexturePresenter.h"
@@ -41,7 +42,7 @@ constexpr int kFallbackHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
-constexpr const char* kPausedTitle = "ORBIVANE (paused: any key goes on)";
+constexpr const char* kPausedNote = " (paused: any key goes on)";
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -65,7 +66,8 @@ struct WindowDisplay::Host {
   void handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& keys, HostEvents& found);
   void run(HostCommand command, HostEvents& found);
   void updatePresentInterval();
-  void showPause();
+  // The title says whether the show is paused and what is being recorded.
+  void showStateInTitle();
 
   bool fullScreen;
   IconPicture icon;
@@ -87,10 +89,12 @@ struct WindowDisplay::Host {
   bool outOfSight = false;  // minimised or hidden
   window::EventPacer events;
   window::ProblemLog problems;
+  window::RecordingSwitch recording;
+  std::string shownTitle = kTitle;
 };
 
 WindowDisplay::Host::Host(WindowOptions options)
-    : fullScreen(options.fullScreen), icon(options.icon) {
+    : fullScreen(options.fullScreen), icon(options.icon), recording(options.recordingShape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer lives in memory shared with the window system,
@@ -151,6 +155,7 @@ void WindowDisplay::Host::openWindow() {
 }
 
 void WindowDisplay::Host::closeWindow() {
+  if (memory != nullptr) recording.stop(*memory);
   indexed.release();
   framebufferPresenter.release();
   texturePresenter.release();
@@ -195,11 +200,6 @@ void WindowDisplay::Host::collect(KeyQueue& keys, HostEvents& found) {
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
-}
-
-void WindowDisplay::Host::showPause() {
-  if (window != nullptr) SDL_SetWindowTitle(window, pause.held() ? kPausedTitle : kTitle);
-  events.noteTalked();
 }
 
 void WindowDisplay::Host::wait(MonotonicClock::time_point deadline) {
@@ -278,7 +278,7 @@ void WindowDisplay::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& 
   }
   if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
     joiner.pressKeptByHost();
-    showPause();
+    showStateInTitle();
     return;
   }
   joiner.press(key.keysym.scancode, key.keysym.sym, key.keysym.mod, keys);
@@ -303,11 +303,25 @@ void WindowDisplay::Host::run(HostCommand command, HostEvents& found) {
       return;
     case HostCommand::PauseShow:
       pause.press();
-      showPause();
+      showStateInTitle();
+      return;
+    case HostCommand::ToggleRecording:
+      if (memory != nullptr) recording.toggle(*memory);
+      showStateInTitle();
       return;
     case HostCommand::None:
       return;
   }
+}
+
+void WindowDisplay::Host::showStateInTitle() {
+  std::string title = kTitle;
+  if (recording.running()) title += " - recording " + recording.name();
+  if (pause.held()) title += kPausedNote;
+  if (window == nullptr || title == shownTitle) return;
+  shownTitle = title;
+  SDL_SetWindowTitle(window, title.c_str());
+  events.noteTalked();
 }
 
 WindowDisplay::WindowDisplay(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
@@ -347,6 +361,12 @@ HostEvents WindowDisplay::pump(KeyQueue& keys) {
 
 void WindowDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   host_->wait(deadline);
+}
+
+void WindowDisplay::programTimePassed(ProgramTime from, ProgramTime to) {
+  if (host_->memory == nullptr) return;
+  host_->recording.programTimePassed(*host_->memory, from, to);
+  host_->showStateInTitle();
 }
 
 void WindowDisplay::giveBack() {

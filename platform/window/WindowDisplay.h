@@ -9,12 +9,15 @@
 //   Alt+Enter   full screen on and off; F11 the same
 //   Ctrl+Alt+S  save the screen as orbivane-N.png in the current folder,
 //               at the screen's own resolution, never replacing a file
+//   Ctrl+Alt+R  start or end a recording to orbivane-N.gif beside them, on
+//               the program's clock; the title says while it records
 //   Pause       hold the show until the next key, which only ends the pause
 // While the window is minimised or hidden the show holds as well.
 
 #include <memory>
 
 #include "platform/Display.h"
+#include "platform/picture/Shape.h"
 #include "platform/window/WindowIcon.h"
 
 namespace orbivane::platform {
@@ -22,6 +25,7 @@ namespace orbivane::platform {
 struct WindowOptions {
   bool fullScreen = false;
   IconPicture icon;
+  PictureShape recordingShape = PictureShape::Monitor;
 };
 
 class WindowDisplay final : public Display {
@@ -37,6 +41,7 @@ class WindowDisplay final : public Display {
   std::chrono::microseconds presentInterval() const override;
   HostEvents pump(KeyQueue& keys) override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
+  void programTimePassed(ProgramTime from, ProgramTime to) override;
   void giveBack() override;
 
   // How the window draws: the name of the SDL renderer chosen at takeOver(),

@@ -36,6 +36,10 @@ using ProgramRoutine = void (*)();
 struct RunHooks {
   // Sees the screen as it stands just before the display is given back.
   std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
+  // Follows the screen through program time: a recording.
+  platform::ProgramTimeObserver* observer = nullptr;
+  // Program time runs without waiting for the machine's clock.
+  bool unpaced = false;
   // Standard input, or output, is taken as the console even when it is
   // redirected: keys come from the display, printed text goes to it. A
   // desktop launcher hands the program /dev/null and a log.

@@ -172,6 +172,9 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
     }
   }
   if (errors.screenTaken) {
+    if (run.pacing.observer != nullptr) {
+      run.pacing.observer->programEnds(run.memory, run.pacing.programTime);
+    }
     if (hooks.beforeGiveBack) hooks.beforeGiveBack(run.memory);
     RestoreStartScreen(run);
     run.driver.flush();
@@ -191,6 +194,8 @@ std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& 
 
 std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
+  run.pacing.observer = hooks.observer;
+  run.pacing.unpaced = hooks.unpaced;
   RunTimeScope scope(run);
   StartRuntime(run, hooks);
   return RunMainRoutine(run, main, hooks);

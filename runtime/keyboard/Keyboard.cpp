@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
+#include "runtime/pacing/Pacing.h"
 
 namespace orbivane {
 namespace {
@@ -37,7 +38,10 @@ std::string ReadRedirectedKey(RunTime& run) {
 void IdleIfSpinning(RunTime& run) {
   KeyboardState& keyboard = run.keyboard;
   if (keyboard.emptyPolls >= 2 && keyboard.generationAtEmptyPoll == run.memory.generation) {
-    run.driver.waitForKey(Clock::now() + kIdleWait);
+    Clock::time_point start = Clock::now();
+    run.driver.waitForKey(start + kIdleWait);
+    // The user's wait is part of the show; a script's keys never wait.
+    PassProgramTime(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
   }
 }
 

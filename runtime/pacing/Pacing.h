@@ -19,4 +19,9 @@ inline constexpr std::chrono::microseconds kFrameDrawingCost{333};
 // idle in between.
 void PacingLoop(std::int16_t delay);
 
+// Program time moves on by duration, the screen staying as it stands: the
+// display and the observer of the run are told first. Ends the program with
+// status 1 when the observer failed.
+void PassProgramTime(std::chrono::microseconds duration);
+
 }  // namespace orbivane

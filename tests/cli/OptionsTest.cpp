@@ -58,6 +58,14 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   EXPECT_TRUE(ParseOptions({"--v"}).options.version);
 }
 
+TEST(OptionsTest, RecordingAndShape) {
+  Options options = ParseOptions({"--record=show.gif", "--shape=native"}).options;
+  EXPECT_EQ(options.record, "show.gif");
+  EXPECT_EQ(options.shape, Shape::Native);
+  EXPECT_EQ(ParseOptions({"--shape=4:3"}).options.shape, Shape::Monitor);
+  EXPECT_EQ(ParseOptions({}).options.shape, Shape::Default);
+}
+
 TEST(OptionsTest, TimeOfDayForThePinnedClock) {
   struct Case {
     std::string_view argument;
@@ -110,6 +118,9 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"file.bas"}, "unexpected argument 'file.bas'"},
       {{"-"}, "unexpected argument '-'"},
       {{"--=window"}, "unknown option '--'"},
+      {{"--record=show.png"}, "--record needs a file name ending in .gif or .mp4"},
+      {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
+      {{"--shape=wide"}, "unknown shape 'wide'"},
       {{"--time-of-day=24:00:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '24:00:00'"},
       {{"--time-of-day=12:60:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:60:00'"},
       {{"--time-of-day=12:34:60"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:60'"},

@@ -256,6 +256,39 @@ else
   check "the window opens again" false
 fi
 
+# --- A recording started and ended with Ctrl+Alt+R ----------------------------
+title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+gif_frames() { identify "$work/$1" 2>/dev/null | wc -l; }
+gif_canvas_is() { [ "$(identify -format '%Wx%H\n' "$work/$1" | sort -u)" = "$2" ]; }
+gif_delays() { identify -format '%T\n' "$work/$1" | awk '{ sum += $1 } END { print sum + 0 }'; }
+first_frame_share() {
+  convert "$work/$1[0]" "$work/first-frame.png" && share first-frame "$2"
+}
+
+start_program
+if [ -n "$window" ]; then
+  xdotool key ctrl+alt+r
+  sleep 0.3
+  check "Ctrl+Alt+R on the title screen starts recording" \
+    title_is "ORBIVANE - recording orbivane-1.gif"
+  sleep 0.5
+  xdotool key space
+  wait_for_show
+  sleep 1
+  xdotool key ctrl+alt+r
+  check "Ctrl+Alt+R again saves the recording" file_exists_soon orbivane-1.gif
+  check "the title no longer says it records" title_is "ORBIVANE"
+  check "the recording is a GIF of many frames" at_least "$(gif_frames orbivane-1.gif)" 10
+  check "the recording has the monitor's shape" gif_canvas_is orbivane-1.gif 640x480
+  check "the recording lasts the time it ran" at_least "$(gif_delays orbivane-1.gif)" 100
+  check "the recording starts with the title screen" \
+    at_least "$(first_frame_share orbivane-1.gif '#0000AA')" 60
+  xdotool key Escape
+  check "Esc then ends the program with status 0" exits_with 0
+else
+  check "the window opens a third time" false
+fi
+
 # --- With a window manager: F11, and a minimised window ---------------------
 openbox >"$work/openbox.log" 2>&1 &
 manager=$!

@@ -201,6 +201,8 @@ TEST(HostCommandTest, KeepsOnlyItsCombinations) {
       {SDLK_RETURN, KMOD_NONE, HostCommand::None},
       {SDLK_RETURN, KMOD_LCTRL | KMOD_LALT, HostCommand::None},
       {SDLK_s, KMOD_LCTRL, HostCommand::None},
+      {SDLK_r, KMOD_LCTRL | KMOD_LALT, HostCommand::ToggleRecording},
+      {SDLK_r, KMOD_LALT, HostCommand::None},
       {SDLK_s, KMOD_LALT, HostCommand::None},
       {SDLK_b, KMOD_LCTRL | KMOD_LALT, HostCommand::None},
       {SDLK_ESCAPE, KMOD_LALT, HostCommand::None},
