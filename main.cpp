@@ -13,7 +13,7 @@
 #include "cli/Options.h"
 #include "platform/Clock.h"
 #include "platform/memory/MemoryDisplay.h"
-#include "runtime/errors/Errors.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 // A web build has the page as its one surface and writes no files.
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebDisplay.h"
@@ -77,25 +77,24 @@ orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
   return otherwise;
 }
 
-// The window, or nothing with the reason in error.
-std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
-                                                        std::string& error) {
-  try {
-    return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
-        options.fullScreen, orbivane::platform::ProgramIcon(),
-        ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
-  } catch (const std::runtime_error& problem) {
-    error = problem.what();
-    return nullptr;
-  }
+using DisplayPointer = std::unique_ptr<orbivane::platform::Display>;
+using OpenSurface = DisplayPointer (*)(const orbivane::cli::Options&);
+
+DisplayPointer OpenWindow(const orbivane::cli::Options& options) {
+  return std::make_unique<orbivane::platform::WindowDisplay>(
+      orbivane::platform::WindowOptions{
+          options.fullScreen, orbivane::platform::ProgramIcon(),
+          ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
 }
 
-// The controlling terminal, or nothing with the reason in error.
-std::unique_ptr<orbivane::platform::Display> OpenTerminal(const orbivane::cli::Options& options,
-                                                          std::string& error) {
+DisplayPointer OpenTerminal(const orbivane::cli::Options& options) {
+  return std::make_unique<orbivane::platform::terminal::TerminalDisplay>(options.terminalGraphics);
+}
+
+// The surface, or nothing with the reason in error.
+DisplayPointer Open(OpenSurface open, const orbivane::cli::Options& options, std::string& error) {
   try {
-    return std::make_unique<orbivane::platform::terminal::TerminalDisplay>(
-        options.terminalGraphics);
+    return open(options);
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -110,8 +109,42 @@ bool GraphicalDisplayNamed() {
   return false;
 }
 
-std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
-                                                         std::string& error) {
+bool Always() {
+  return true;
+}
+
+// The surfaces the automatic choice tries, in order, and what it says of
+// one it could not have.
+struct Candidate {
+  bool (*reachable)();
+  const char* unreachable;
+  OpenSurface open;
+  const char* failed;
+};
+
+constexpr Candidate kAutomaticChoice[] = {
+    {GraphicalDisplayNamed, "DISPLAY/WAYLAND_DISPLAY unset", OpenWindow, "no window"},
+    {Always, "", OpenTerminal, "no terminal"},
+};
+
+// The first surface of the automatic choice that opens; with none, the
+// reasons on standard error, and a process without a screen.
+DisplayPointer OpenAutomatically(const orbivane::cli::Options& options) {
+  std::string reasons;
+  for (const Candidate& candidate : kAutomaticChoice) {
+    std::string ignored;
+    bool reachable = candidate.reachable();
+    if (reachable) {
+      if (auto display = Open(candidate.open, options, ignored)) return display;
+    }
+    reasons += reasons.empty() ? "" : " and ";
+    reasons += reachable ? candidate.failed : candidate.unreachable;
+  }
+  std::fprintf(stderr, "orbivane: no display: %s\n", reasons.c_str());
+  return nullptr;
+}
+
+DisplayPointer OpenDisplay(const orbivane::cli::Options& options, std::string& error) {
   using orbivane::platform::DisplayReport;
   using orbivane::platform::MemoryDisplay;
   switch (options.display) {
@@ -126,18 +159,11 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
       }
       return std::make_unique<MemoryDisplay>();
     case DisplayChoice::Window:
-      return OpenWindow(options, error);
+      return Open(OpenWindow, options, error);
     case DisplayChoice::Terminal:
-      return OpenTerminal(options, error);
+      return Open(OpenTerminal, options, error);
     case DisplayChoice::Automatic:
-      if (GraphicalDisplayNamed()) {
-        std::string noWindow;
-        if (auto window = OpenWindow(options, noWindow)) return window;
-      }
-      {
-        std::string noTerminal;
-        if (auto terminal = OpenTerminal(options, noTerminal)) return terminal;
-      }
+      if (auto display = OpenAutomatically(options)) return display;
       break;
     case DisplayChoice::None:
       break;

@@ -14,7 +14,7 @@
 #include "platform/memory/MemoryDisplay.h"
 #include "platform/recording/Recorder.h"
 #include "runtime/RunTime.h"
-#include "runtime/errors/Errors.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 #include "runtime/pacing/Pacing.h"
 #include "runtime/random/Random.h"
 #include "runtime/screen/Screen.h"
@@ -29,7 +29,7 @@ class UnpacedShow {
  public:
   explicit UnpacedShow(platform::ProgramTimeObserver* observer) : run_(display_), scope_(run_) {
     StartRuntime(run_);
-    run_.errors.inputRedirected = false;
+    run_.handles.inputRedirected = false;
     run_.pacing.unpaced = true;
     run_.pacing.observer = observer;
     SeedRandom(0);

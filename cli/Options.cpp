@@ -30,11 +30,18 @@ std::string ApplyDisplay(Options& options, std::string_view value) {
   return {};
 }
 
+std::optional<platform::terminal::GraphicsKind> TerminalGraphicsNamed(std::string_view name) {
+  using platform::terminal::GraphicsKind;
+  if (name == "sextants") return GraphicsKind::Sextants;
+  if (name == "quadrants") return GraphicsKind::Quadrants;
+  if (name == "sixels") return GraphicsKind::Sixels;
+  if (name == "kitty") return GraphicsKind::Kitty;
+  return std::nullopt;
+}
+
 std::string ApplyTerminalGraphics(Options& options, std::string_view value) {
-  if (value != "sextants" && value != "quadrants" && value != "sixels" && value != "kitty") {
-    return "unknown terminal graphics '" + std::string(value) + "'";
-  }
-  options.terminalGraphics = std::string(value);
+  options.terminalGraphics = TerminalGraphicsNamed(value);
+  if (!options.terminalGraphics) return "unknown terminal graphics '" + std::string(value) + "'";
   return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The few options of orbivane: they choose only how the program is shown.
+// cli/: the command line: the few options of orbivane, which choose only
+// how the program is shown, recorded and fed.
 
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/terminal/GraphicsKind.h"
 
 namespace orbivane::cli {
 
@@ -18,8 +20,8 @@ enum class Shape { Default, Native, Monitor };
 struct Options {
   DisplayChoice display = DisplayChoice::Automatic;
   bool fullScreen = false;
-  // How the terminal shows pixels; empty: as the terminal database suggests.
-  std::string terminalGraphics;
+  // How the terminal shows pixels; none: as the terminal database suggests.
+  std::optional<platform::terminal::GraphicsKind> terminalGraphics;
   std::optional<std::string> screenshot;
   // A recording of the show, its format from the extension.
   std::optional<std::string> record;

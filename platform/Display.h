@@ -1,5 +1,8 @@
 #pragma once
 
+// platform/: stand-ins for what the old system offered (display, keyboard
+// buffer, process, clock); each surface and file writer in a folder of its own.
+//
 // A surface that shows the display memory: an in-memory one, a window, a
 // terminal. The run time calls it from one thread only, and only from the
 // places where the program waits or polls (the keyboard poll, the pacing of
@@ -73,12 +76,17 @@ class Display {
   virtual std::chrono::microseconds presentInterval() const = 0;
 
   // Collect waiting host events without blocking: key strokes go to keys.
-  // Called about once a millisecond at most, before and after takeOver().
+  // Called before and after takeOver(): while the program polls, about once
+  // a millisecond at most; while it waits, once before every waitForEvents()
+  // and once after it returns, however soon.
   virtual HostEvents pump(KeyQueue& keys) = 0;
 
   // Block until a host event may be waiting or until deadline, whichever
   // comes first; never later than deadline, except while the host holds the
-  // program as it would a stopped process (a hidden web page).
+  // program as it would a stopped process (a hidden web page). The run time
+  // cuts its waits into slices, so deadline is never far off and a
+  // termination signal is seen in time even where a signal does not end the
+  // wait.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // Program time ran from from to to with the memory as it stands now on

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <ctime>
 
+#include "platform/Timespec.h"
+
 namespace orbivane::platform {
 namespace {
 
@@ -78,12 +80,7 @@ ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std
 
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   // steady_clock is CLOCK_MONOTONIC on Linux.
-  auto sinceEpoch = deadline.time_since_epoch();
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
-  timespec until{};
-  until.tv_sec = static_cast<time_t>(seconds.count());
-  until.tv_nsec = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
+  timespec until = TimespecOf(deadline.time_since_epoch());
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 

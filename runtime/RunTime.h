@@ -1,9 +1,13 @@
 #pragma once
 
+// runtime/: the run-time services the program calls, a folder each, over
+// the records of one run kept here; they reach the host only through platform/.
+//
 // The records of one run of the program: the screen, the text cursor, the
-// generator, the keyboard and the error record, with the platform they
-// stand on. The services reach them through CurrentRunTime(); exactly one
-// run is current while the program (or a test) runs.
+// generator, the keyboard, the standard handles and the error record, with
+// the platform they stand on. The services reach them through
+// CurrentRunTime(); exactly one run is current while the program (or a
+// test) runs.
 
 #include <cassert>
 #include <cstdint>
@@ -24,6 +28,15 @@ struct TextCursor {
   int column = 1;
 };
 
+// The display as the program found it, given back at the end.
+struct StartScreen {
+  DisplayMode mode = DisplayMode::Text;
+  std::uint8_t colourFlag = 1;
+  int columns = 80;
+  int rows = 25;
+  bool cursorVisible = true;
+};
+
 // What the run time learned of the display at start and keeps for the run.
 struct DisplayFacts {
   platform::DisplayReport report;
@@ -33,13 +46,17 @@ struct DisplayFacts {
   // Set at start, consumed by the first screen service.
   bool mustSetMode = false;
   bool cursorStartedOnBottomRow = false;
-  bool firstUseDone = false;
+  // The process has no screen of its own (it runs detached).
+  bool noScreen = false;
+  // The first screen service has taken the display over; it is given back
+  // at the end.
+  bool screenTaken = false;
+  StartScreen start;
 };
 
 struct KeyboardState {
   platform::KeyQueue keys;
   bool enhanced = false;
-  bool inputIsNullDevice = false;
   // Polls in a row that found no key while nothing was drawn.
   int emptyPolls = 0;
   std::uint64_t generationAtEmptyPoll = 0;
@@ -61,6 +78,14 @@ struct PacingState {
   bool unpaced = false;
 };
 
+// What the standard handles are, found at start.
+struct StandardHandles {
+  // A file, a pipe or a device other than the console.
+  bool inputRedirected = false;
+  bool outputRedirected = false;
+  bool inputIsNullDevice = false;
+};
+
 struct StandardOutputState {
   // Column of the next byte written to a redirected standard output.
   int column = 1;
@@ -76,6 +101,7 @@ struct RunTime {
   TextCursor cursor;
   std::uint32_t generator = 327680;
   KeyboardState keyboard;
+  StandardHandles handles;
   StandardOutputState output;
   PacingState pacing;
   ErrorState errors;

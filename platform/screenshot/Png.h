@@ -1,6 +1,7 @@
 #pragma once
 
-// Writes a picture as a palette PNG file.
+// screenshot/: the display memory as a file: a picture written as a
+// palette PNG file.
 
 #include <string>
 

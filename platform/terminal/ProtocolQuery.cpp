@@ -115,8 +115,8 @@ std::string LearnImageProtocols(int descriptor, TerminalFacts& facts, std::strin
     facts.kittyKnown = known.kitty;
   }
   const char* unannounced = nullptr;
-  if (facts.graphicsChoice == "sixels" && !facts.sixelsKnown) unannounced = "sixel";
-  if (facts.graphicsChoice == "kitty" && !facts.kittyKnown) unannounced = "kitty";
+  if (facts.graphicsChoice == GraphicsKind::Sixels && !facts.sixelsKnown) unannounced = "sixel";
+  if (facts.graphicsChoice == GraphicsKind::Kitty && !facts.kittyKnown) unannounced = "kitty";
   if (unannounced == nullptr) return {};
   return std::string("orbivane: the terminal did not announce ") + unannounced +
          " graphics (tmux and screen never pass them on); if no picture showed, try "

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Timespec.h"
 #include "platform/font/Font.h"
 #include "platform/picture/Picture.h"
 #include "platform/terminal/ImageProtocol.h"
@@ -78,7 +79,8 @@ TerminalDisplay::Size TerminalDisplay::QuerySize(int descriptor) {
   return size;
 }
 
-TerminalDisplay::TerminalDisplay(std::string_view graphicsChoice) : output_(ColourDepth::Sixteen) {
+TerminalDisplay::TerminalDisplay(std::optional<GraphicsKind> graphicsChoice)
+    : output_(ColourDepth::Sixteen) {
   descriptor_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (descriptor_ < 0) {
     throw std::runtime_error(std::string("no controlling terminal: ") + std::strerror(errno));
@@ -304,10 +306,7 @@ void TerminalDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   if (linesPending_) until = std::min(until, lastChange_ + kSettleTime);
   MonotonicClock::time_point now = MonotonicClock::now();
   if (until <= now) return;
-  auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now);
-  timespec timeout{};
-  timeout.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
-  timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+  timespec timeout = TimespecOf(until - now);
   pollfd input{descriptor_, POLLIN, 0};
   bool listening = memory_ != nullptr && !restored_;
   ppoll(listening ? &input : nullptr, listening ? 1 : 0, &timeout, nullptr);

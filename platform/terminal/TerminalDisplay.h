@@ -1,6 +1,6 @@
 #pragma once
 
-// The controlling terminal as the screen: the text mode's cells are the
+// terminal/: the controlling terminal as the screen: the text mode's cells are the
 // terminal's cells, a graphics mode's pixels are drawn with block symbols
 // or an image protocol, and the keys typed on the terminal are the
 // keyboard. The terminal is opened as /dev/tty, so standard input and
@@ -12,6 +12,7 @@
 // next key, which only ends the pause.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,9 +31,9 @@ class ImageEncoder;
 class TerminalDisplay final : public Display {
  public:
   // Throws std::runtime_error when the process has no controlling terminal.
-  // graphicsChoice: sextants, quadrants, sixels or kitty; empty chooses by
-  // what the terminal database knows of the terminal.
-  explicit TerminalDisplay(std::string_view graphicsChoice = {});
+  // Without a graphicsChoice what the terminal announces chooses, or the
+  // terminal database's knowledge of it when it does not answer.
+  explicit TerminalDisplay(std::optional<GraphicsKind> graphicsChoice = {});
   ~TerminalDisplay() override;
 
   DisplayReport report() const override;

@@ -30,21 +30,11 @@ bool IsPadCursorKey(SDL_Scancode scancode) {
 }
 
 // The key of the user's layout that a key code names, for Ctrl: a letter or [ \ ].
+// The key codes of these keys are their characters.
 const keys::PcKey* LayoutKeyForCtrl(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) {
-    const char name[] = {'K', 'e', 'y', static_cast<char>(key - SDLK_a + 'A')};
-    return keys::PcKeyNamed(std::string_view(name, sizeof name));
-  }
-  switch (key) {
-    case SDLK_LEFTBRACKET:
-      return keys::PcKeyNamed("BracketLeft");
-    case SDLK_BACKSLASH:
-      return keys::PcKeyNamed("Backslash");
-    case SDLK_RIGHTBRACKET:
-      return keys::PcKeyNamed("BracketRight");
-    default:
-      return nullptr;
-  }
+  bool letter = key >= SDLK_a && key <= SDLK_z;
+  bool bracket = key == SDLK_LEFTBRACKET || key == SDLK_BACKSLASH || key == SDLK_RIGHTBRACKET;
+  return letter || bracket ? keys::PcKeyTyping(static_cast<char>(key)) : nullptr;
 }
 
 // Ctrl with a letter of the user's layout gives 1..26; with [ \ ] 27..29;

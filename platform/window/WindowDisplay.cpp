@@ -26,14 +26,10 @@ namespace orbivane::platform {
 namespace {
 
 using std::chrono::microseconds;
-using std::chrono::milliseconds;
 using window::HostCommand;
 using window::HostCommandOf;
 using window::KeyJoiner;
 
-// A wait that no host event ends still returns this soon, so the run time
-// sees a termination signal in time.
-constexpr auto kLongestWait = milliseconds(50);
 constexpr int kDefaultRefreshRate = 60;
 // The window's share of the usable desktop height when it opens.
 constexpr int kHeightShareNumerator = 2;
@@ -205,7 +201,7 @@ void WindowDisplay::Host::collect(KeyQueue& keys, HostEvents& found) {
 void WindowDisplay::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
   MonotonicClock::time_point now = MonotonicClock::now();
-  MonotonicClock::time_point wake = std::min(deadline, now + kLongestWait);
+  MonotonicClock::time_point wake = deadline;
   if (blinking) wake = std::min(wake, blinkClock.nextFlip(now));
   events.waitUntil(wake);
 }

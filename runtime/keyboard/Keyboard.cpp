@@ -59,8 +59,9 @@ void NoteEmptyPoll(RunTime& run) {
 
 std::string PollKey() {
   RunTime& run = CurrentRunTime();
-  if (run.errors.noScreen && run.keyboard.inputIsNullDevice) RaiseError(68);
-  if (run.errors.inputRedirected) return ReadRedirectedKey(run);
+  if (run.facts.noScreen && run.handles.inputIsNullDevice)
+    RaiseError(ErrorNumber::DeviceUnavailable);
+  if (run.handles.inputRedirected) return ReadRedirectedKey(run);
 
   IdleIfSpinning(run);
   run.driver.poll();
@@ -80,10 +81,6 @@ std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard) {
     return std::string{'\0', static_cast<char>(key.scan)};
   }
   return std::string(1, static_cast<char>(key.character));
-}
-
-bool TextEquals(std::string_view a, std::string_view b) {
-  return a == b;
 }
 
 }  // namespace orbivane

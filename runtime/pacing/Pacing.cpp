@@ -45,7 +45,7 @@ void PassProgramTime(std::chrono::microseconds duration) {
   platform::ProgramTime from = run.pacing.programTime;
   platform::ProgramTime to = from + duration;
   run.pacing.programTime = to;
-  if (!run.errors.screenTaken) return;
+  if (!run.facts.screenTaken) return;
   run.display.programTimePassed(from, to);
   if (run.pacing.observer != nullptr && !run.pacing.observer->screenHeld(run.memory, from, to)) {
     run.pacing.observer = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The pacing of the show: the empty counted loop of each frame.
+// pacing/: the speed of the show: each frame's counted loop as a sleep to
+// its deadline, serving the surface while it waits.
 
 #include <chrono>
 #include <cstdint>

@@ -52,7 +52,7 @@ TEST(OptionsTest, AcceptedArguments) {
 TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   Options options = ParseOptions({"--full", "--terminal-graphics", "sixels"}).options;
   EXPECT_TRUE(options.fullScreen);
-  EXPECT_EQ(options.terminalGraphics, "sixels");
+  EXPECT_EQ(options.terminalGraphics, platform::terminal::GraphicsKind::Sixels);
   EXPECT_TRUE(ParseOptions({"-h"}).options.help);
   EXPECT_TRUE(ParseOptions({"--he"}).options.help);
   EXPECT_TRUE(ParseOptions({"--v"}).options.version);

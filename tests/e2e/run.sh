@@ -108,6 +108,16 @@ expect_status none 255
 cmp -s "$work/none.out" <(printf '\r\nDevice unavailable in line 1252 of module ORBIVANE at address 0001:04E4\r\n') ||
   fail "none: report was '$(cat -v "$work/none.out")'"
 
+# Chosen automatically with no graphical display and no terminal: the
+# program says why on standard error, then runs without a screen.
+env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="$faketime_library" setsid -w "$program" \
+  </dev/null >"$work/fallback.out" 2>"$work/fallback.err"
+status=$?
+expect_status fallback 255
+grep -qx "orbivane: no display: DISPLAY/WAYLAND_DISPLAY unset and no terminal" "$work/fallback.err" ||
+  fail "fallback: standard error was '$(cat -v "$work/fallback.err")'"
+cmp -s "$work/fallback.out" "$work/none.out" || fail "fallback: not the run without a screen"
+
 # The same with a terminal for standard input and output: the report is
 # followed by the exit prompt, which discards keys typed ahead and waits for
 # one typed after it; a key every half second until the program has ended.

@@ -5,6 +5,7 @@
 
 #include "runtime/screen/Screen.h"
 #include "runtime/text/Printing.h"
+#include "runtime/text/Texts.h"
 #include "tests/RunTimeFixture.h"
 
 namespace orbivane {
@@ -211,32 +212,8 @@ TEST_F(PrintingTest, GraphicsScrollingMovesPixelRowsByOneCell) {
   EXPECT_EQ(memory().plane.at(0, 24 * 8), 3);
 }
 
-TEST(NumberTextTest, SignPlaceDigitsAndTrailingSpace) {
-  struct Case {
-    std::int32_t value;
-    const char* text;
-  };
-  const Case cases[] = {{5, " 5 "},
-                        {-7, "-7 "},
-                        {0, " 0 "},
-                        {1091, " 1091 "},
-                        {-32768, "-32768 "},
-                        {65535, " 65535 "},
-                        {-2147483647 - 1, "-2147483648 "}};
-  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text);
-}
-
-TEST_F(PrintingTest, RepeatCharAndCharText) {
-  EXPECT_EQ(RepeatChar(35, 196), std::string(35, '\xC4'));
-  EXPECT_EQ(RepeatChar(0, 196), "");
-  EXPECT_EQ(ErrorFrom([] { RepeatChar(-1, 196); }), 5);
-  EXPECT_EQ(CharText(27), "\x1B");
-  EXPECT_EQ(ErrorFrom([] { CharText(256); }), 5);
-  EXPECT_EQ(ErrorFrom([] { CharText(-1); }), 5);
-}
-
 TEST_F(PrintingTest, RedirectedOutputTakesTheBytesWithItsOwnColumn) {
-  run().errors.outputRedirected = true;
+  run().handles.outputRedirected = true;
   ::testing::internal::CaptureStdout();
   PrintText("abc", LineEnding::StayOnLine);
   PrintText("x\ny", LineEnding::EndLine);

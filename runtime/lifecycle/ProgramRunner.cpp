@@ -2,6 +2,8 @@
 // numbered errors to the program's handler, the run time's own report of
 // the errors it cannot deliver, and the end sequence.
 
+#include "runtime/lifecycle/ProgramRunner.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -23,21 +25,19 @@ constexpr auto kPromptPause = std::chrono::milliseconds(500);
 
 void StartRuntime(RunTime& run, const RunHooks& hooks) {
   StartScreenServices(run);
-  ErrorState& errors = run.errors;
   using platform::HandleKind;
   HandleKind output = hooks.textToDisplay ? HandleKind::Console : platform::QueryHandleKind(1);
   HandleKind input = hooks.keysFromDisplay ? HandleKind::Console : platform::QueryHandleKind(0);
-  errors.outputRedirected = output != HandleKind::Console;
-  errors.inputRedirected = input != HandleKind::Console;
-  run.keyboard.inputIsNullDevice = input == HandleKind::NullDevice;
-  if (!errors.noScreen) {
+  run.handles = {input != HandleKind::Console, output != HandleKind::Console,
+                 input == HandleKind::NullDevice};
+  if (!run.facts.noScreen) {
     platform::IgnoreInterruptSignal();
     run.keyboard.enhanced = run.facts.report.enhancedKeyboard;
   }
   platform::IgnoreBreakSignal();
   platform::CatchTerminationSignals();
-  errors.programRunning = true;
-  errors.trapping = true;
+  run.errors.programRunning = true;
+  run.errors.trapping = true;
 }
 
 namespace {
@@ -47,8 +47,8 @@ namespace {
 // else through the character output of the text services, which is what
 // writing to the console does on a screen of our own.
 bool ReportsToStandardOutput(const RunTime& run) {
-  return run.errors.noScreen ||
-         (run.screen.mode == DisplayMode::Text && run.errors.outputRedirected);
+  return run.facts.noScreen ||
+         (run.screen.mode == DisplayMode::Text && run.handles.outputRedirected);
 }
 
 void ReportWrite(RunTime& run, std::string_view text) {
@@ -91,7 +91,7 @@ void ReportUntrappedError(RunTime& run, std::int16_t number) {
 }
 
 void WaitForAnyKey(RunTime& run) {
-  if (run.errors.noScreen) {
+  if (run.facts.noScreen) {
     platform::WaitForConsoleKey();
     return;
   }
@@ -100,9 +100,8 @@ void WaitForAnyKey(RunTime& run) {
 }
 
 void ExitPrompt(RunTime& run) {
-  const ErrorState& errors = run.errors;
-  if (errors.outputRedirected) return;
-  if (errors.inputRedirected && !errors.noScreen) return;
+  if (run.handles.outputRedirected) return;
+  if (run.handles.inputRedirected && !run.facts.noScreen) return;
   ReportNewLine(run);
   ReportWrite(run, "Hit any key to return to system");
   run.driver.waitUntil(SurfaceDriver::Clock::now() + kPromptPause);
@@ -135,7 +134,7 @@ ErrorHandler Deliver(RunTime& run, std::int16_t number) {
 // A routine that returns has reached the end of the main routine.
 void ReachEndOfMainRoutine(RunTime& run) {
   run.errors.number = 0;
-  if (run.errors.handlerRunning) RaiseError(19);
+  if (run.errors.handlerRunning) RaiseError(ErrorNumber::EndInsideHandler);
   EndProgramWithStatus(0);
 }
 
@@ -171,7 +170,7 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
       // Raised once the program has started to end: it reaches nobody.
     }
   }
-  if (errors.screenTaken) {
+  if (run.facts.screenTaken) {
     if (run.pacing.observer != nullptr) {
       run.pacing.observer->programEnds(run.memory, run.pacing.programTime);
     }

@@ -175,7 +175,7 @@ TEST_F(ScreenTest, TheFirstScreenServiceTakesTheDisplayOver) {
   EXPECT_FALSE(display().taken());
   SetColours(14, 1);
   EXPECT_TRUE(display().taken());
-  EXPECT_TRUE(run().errors.screenTaken);
+  EXPECT_TRUE(run().facts.screenTaken);
 }
 
 TEST_F(ScreenTest, EndingInAGraphicsModeGivesBackABlankStartScreen) {

@@ -45,15 +45,6 @@ TEST(KeyTextTest, OrdinaryAndExtendedKeys) {
   for (const Case& c : cases) EXPECT_EQ(KeyText(c.key, c.enhanced), c.text) << c.name;
 }
 
-TEST(TextEqualsTest, ComparesWholeTextsWithoutFoldingCase) {
-  using namespace std::string_literals;
-  EXPECT_FALSE(TextEquals("f", "F"));
-  EXPECT_FALSE(TextEquals("", "\0\x48"s));
-  EXPECT_FALSE(TextEquals("b", "bb"));
-  EXPECT_TRUE(TextEquals("", ""));
-  EXPECT_TRUE(TextEquals("\0\x48"s, "\0\x48"s));
-}
-
 class PollKeyTest : public testing::RunTimeTest {};
 
 TEST_F(PollKeyTest, KeysTypedAheadComeBackOnePerPollInOrder) {
@@ -68,8 +59,8 @@ TEST_F(PollKeyTest, KeysTypedAheadComeBackOnePerPollInOrder) {
 }
 
 TEST_F(PollKeyTest, AProcessWithoutScreenAndANullInputRaisesDeviceUnavailable) {
-  run().errors.noScreen = true;
-  run().keyboard.inputIsNullDevice = true;
+  run().facts.noScreen = true;
+  run().handles.inputIsNullDevice = true;
   EXPECT_EQ(ErrorFrom([] { PollKey(); }), 68);
 }
 

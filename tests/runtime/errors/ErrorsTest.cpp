@@ -88,7 +88,7 @@ class ErrorsTest : public testing::RunTimeTest {
 
   // Runs with standard output redirected and returns what was written there.
   std::string RunCapturingOutput(ProgramRoutine main, std::uint16_t& status) {
-    run().errors.outputRedirected = true;
+    run().handles.outputRedirected = true;
     ::testing::internal::CaptureStdout();
     status = Run(main);
     return ::testing::internal::GetCapturedStdout();
@@ -135,7 +135,7 @@ TEST_F(ErrorsTest, UndeliveredErrorsAreReportedWithTheirStatement) {
 }
 
 TEST_F(ErrorsTest, TheReportGoesToTheScreenWhenOutputIsTheConsole) {
-  run().errors.inputRedirected = true;  // and so no exit prompt
+  run().handles.inputRedirected = true;  // and so no exit prompt
   EXPECT_EQ(Run(MainWithoutHandler), 0xFFFF);
   EXPECT_EQ(RowText(2).substr(0, 74),
             "Illegal function call in line 1253 of module ORBIVANE at address 0001:04E5");
