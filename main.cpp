@@ -81,10 +81,9 @@ using DisplayPointer = std::unique_ptr<orbivane::platform::Display>;
 using OpenSurface = DisplayPointer (*)(const orbivane::cli::Options&);
 
 DisplayPointer OpenWindow(const orbivane::cli::Options& options) {
-  return std::make_unique<orbivane::platform::WindowDisplay>(
-      orbivane::platform::WindowOptions{
-          options.fullScreen, orbivane::platform::ProgramIcon(),
-          ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
+  return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
+      options.fullScreen, orbivane::platform::ProgramIcon(),
+      ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
 }
 
 DisplayPointer OpenTerminal(const orbivane::cli::Options& options) {
