@@ -37,9 +37,9 @@ constexpr int kUsageStatus = 2;
 // unforeseen failure.
 constexpr int kFailureStatus = 1;
 
+// One line of what is wrong, and where to read more: not the whole usage.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "orbivane: %s\n%.*s", message.c_str(),
-               static_cast<int>(orbivane::cli::Usage().size()), orbivane::cli::Usage().data());
+  std::fprintf(stderr, "orbivane: %s\nTry 'orbivane --help'.\n", message.c_str());
   return kUsageStatus;
 }
 
@@ -92,10 +92,9 @@ using DisplayPointer = std::unique_ptr<orbivane::platform::Display>;
 using OpenSurface = DisplayPointer (*)(const orbivane::cli::Options&);
 
 DisplayPointer OpenWindow(const orbivane::cli::Options& options) {
-  return std::make_unique<orbivane::platform::WindowDisplay>(
-      orbivane::platform::WindowOptions{
-          options.fullScreen, orbivane::platform::ProgramIcon(),
-          ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
+  return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
+      options.fullScreen, orbivane::platform::ProgramIcon(),
+      ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
 }
 
 DisplayPointer OpenTerminal(const orbivane::cli::Options& options) {

@@ -48,6 +48,10 @@ struct HostEvents {
   bool closeRequested = false;  // the user closed the window: the program ends
   bool hostLost = false;        // the terminal or window system is gone: ends as a hang-up
   bool repaintNeeded = false;   // exposed, resized, blink phase: present again
+  // The show waits: the Pause key was pressed and no key since, or the
+  // window is out of sight. The program's poll or frame does not return
+  // until a pump reports otherwise.
+  bool holdShow = false;
 };
 
 using MonotonicClock = std::chrono::steady_clock;

@@ -66,6 +66,10 @@ struct PacingState {
   // When the frame now being paced is due to end; the zero time point before
   // the first frame.
   platform::MonotonicClock::time_point deadline{};
+  // The driver's held time when that deadline was set: a hold since then
+  // moves the deadline on by as long, so the frames after it carry on from
+  // where the show stood, with none run to catch up.
+  platform::MonotonicClock::duration heldTime{};
   platform::ProgramTime programTime{0};
   // Follows the screen through program time besides the display: a recording.
   platform::ProgramTimeObserver* observer = nullptr;

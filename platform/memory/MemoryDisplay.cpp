@@ -13,6 +13,7 @@ HostEvents MemoryDisplay::pump(KeyQueue& keys) {
   typed_.clear();
   HostEvents events;
   events.closeRequested = closeRequested_;
+  events.holdShow = MonotonicClock::now() < holdEnd_;
   return events;
 }
 

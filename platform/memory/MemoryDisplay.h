@@ -24,6 +24,8 @@ class MemoryDisplay final : public Display {
 
   void type(KeyStroke key) { typed_.push_back(key); }
   void requestClose() { closeRequested_ = true; }
+  // Pumps report the show held until end, as a paused surface would.
+  void holdShowUntil(MonotonicClock::time_point end) { holdEnd_ = end; }
 
   bool taken() const { return memory_ != nullptr; }
   bool givenBack() const { return givenBack_; }
@@ -36,6 +38,7 @@ class MemoryDisplay final : public Display {
   const DisplayMemory* memory_ = nullptr;
   std::vector<KeyStroke> typed_;
   bool closeRequested_ = false;
+  MonotonicClock::time_point holdEnd_{};
   bool givenBack_ = false;
   int presents_ = 0;
   int waits_ = 0;

@@ -191,6 +191,8 @@ std::optional<KeyStroke> KeyOfSequence(std::string_view sequence) {
     return Extended(ScanCodeOf(KeyOfLinuxFunction(final), {}));
   }
   if (introducer != '[' && introducer != 'O') return std::nullopt;
+  // Without parameters ESC [ P is no F1 (that is ESC O P, or ESC [ 1 ; n P).
+  if (sequence == "[P") return kPauseKey;
   std::optional<Parameters> parameters = ParseParameters(sequence.substr(1, sequence.size() - 2));
   if (!parameters) return std::nullopt;
   const int* values = parameters->values;

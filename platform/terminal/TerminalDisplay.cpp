@@ -19,6 +19,8 @@
 #include "platform/font/Font.h"
 #include "platform/picture/Picture.h"
 #include "platform/terminal/ImageProtocol.h"
+#include "platform/terminal/Layout.h"
+#include "platform/terminal/ProtocolQuery.h"
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -31,6 +33,8 @@ constexpr auto kSettleTime = std::chrono::milliseconds(250);
 // Where the terminal does not tell its cells' size in pixels.
 constexpr int kAssumedCellWidth = 10;
 constexpr int kAssumedCellHeight = 20;
+// Ctrl+S, which a terminal's own flow control uses to stop its output.
+constexpr std::uint8_t kPauseControl = 0x13;
 
 // A flood: more input waiting than a full keyboard buffer's worth of keys,
 // each of them as long as an escape sequence with modifiers gets.
@@ -117,9 +121,7 @@ TerminalDisplay::TerminalDisplay(std::optional<GraphicsKind> graphicsChoice)
   facts.graphicsChoice = graphicsChoice;
   if (!term.empty() && term != "dumb") {
     facts.terminfoColours = TerminfoColours(term.c_str(), descriptor_);
-    KnownProtocols known = DetectImageProtocols();
-    facts.sixelsKnown = known.sixels;
-    facts.kittyKnown = known.kitty;
+    warning_ = LearnImageProtocols(descriptor_, facts, typedEarly_);
   }
   capabilities_ = CapabilitiesOf(facts);
   output_ = TerminalOutput(capabilities_.depth);
@@ -213,13 +215,18 @@ void TerminalDisplay::present() {
     presentLines(MonotonicClock::now());
     return;
   }
-  if (images_ && memory_->mode.isGraphics()) {
+  if (images_ && memory_->mode.isGraphics() && fitsScreen()) {
     presentImage();
   } else {
     presentCells();
   }
   write(output_.bytes());
   output_.clearBytes();
+}
+
+bool TerminalDisplay::fitsScreen() const {
+  GridSize needed = SmallestTerminalFor(*memory_);
+  return size_.rows >= needed.rows && size_.columns >= needed.columns;
 }
 
 void TerminalDisplay::presentCells() {
@@ -229,7 +236,10 @@ void TerminalDisplay::presentCells() {
     imageShown_ = false;
   }
   const DisplayMemory& memory = *memory_;
-  if (memory.mode.isGraphics()) {
+  CellStyle margin = MarginStyle(capabilities_.depth);
+  if (!fitsScreen()) {
+    MapSizeNotice(SmallestTerminalFor(memory), next_, capabilities_.depth);
+  } else if (memory.mode.isGraphics()) {
     double aspect =
         size_.cellWidth > 0 ? static_cast<double>(size_.cellHeight) / size_.cellWidth : 2.0;
     PictureArea area = FitPicture(size_.rows, size_.columns, aspect);
@@ -238,9 +248,9 @@ void TerminalDisplay::presentCells() {
     int width = memory.plane.width();
     int height = memory.plane.height();
     if (!symbols_.laidOutFor(width, height, area, set)) symbols_.layout(width, height, area, set);
-    symbols_.map(memory.plane, PaletteOf(memory), next_);
+    symbols_.map(memory.plane, PaletteOf(memory), next_, margin);
   } else {
-    MapText(memory, next_);
+    MapText(memory, next_, margin);
   }
   DrawChanges(shown_, next_, output_);
 }
@@ -248,6 +258,8 @@ void TerminalDisplay::presentCells() {
 void TerminalDisplay::presentImage() {
   if (!imageShown_) {
     redrawAll();
+    next_.fill({U' ', MarginStyle(capabilities_.depth)});
+    DrawChanges(shown_, next_, output_);
     imageShown_ = true;
   }
   int cellWidth = size_.cellWidth > 0 ? size_.cellWidth : kAssumedCellWidth;
@@ -294,8 +306,16 @@ HostEvents TerminalDisplay::pump(KeyQueue& keys) {
     stopForJobControl();
     events.repaintNeeded = true;
   }
+  if (!typedEarly_.empty()) {
+    decoder_.feed(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(typedEarly_.data()),
+                                      typedEarly_.size()),
+        MonotonicClock::now(), decoded_);
+    typedEarly_.clear();
+  }
   MonotonicClock::time_point now = MonotonicClock::now();
   readKeys(keys, now);
+  events.holdShow = pause_.held();
   if (capabilities_.linesOnly && !lost_) printLinesIfSettled(now);
   events.hostLost = lost_;
   return events;
@@ -308,37 +328,51 @@ HostEvents TerminalDisplay::pump(KeyQueue& keys) {
 // what the buffer cannot take is lost, as keys typed into a full buffer were.
 void TerminalDisplay::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
   wantsInput_ = false;
-  if (lost_) return;
-  // A lone Esc whose wait is over is the Esc key, before any later byte.
-  decoder_.expire(now, keys);
-  int waiting = 0;
-  if (ioctl(descriptor_, FIONREAD, &waiting) != 0) {
-    noteFailure("cannot read the terminal");
-    return;
-  }
-  if (waiting > kFloodBytes) {
-    std::uint8_t buffer[256];
-    while (waiting > 0) {
-      ssize_t got =
-          read(descriptor_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(waiting)));
-      if (got <= 0) break;
-      decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)), now,
-                    keys);
-      waiting -= static_cast<int>(got);
+  if (!lost_) {
+    // A lone Esc whose wait is over is the Esc key, before any later byte.
+    decoder_.expire(now, decoded_);
+    int waiting = 0;
+    if (ioctl(descriptor_, FIONREAD, &waiting) != 0) {
+      noteFailure("cannot read the terminal");
+    } else if (waiting > kFloodBytes) {
+      std::uint8_t buffer[256];
+      while (waiting > 0) {
+        ssize_t got =
+            read(descriptor_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(waiting)));
+        if (got <= 0) break;
+        decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)), now,
+                      decoded_);
+        passKeys(keys);
+        waiting -= static_cast<int>(got);
+      }
+    } else {
+      // A held pause waits for the key that ends it, whatever is buffered.
+      bool asked = keys.empty() || pause_.held();
+      while (asked && waiting > 0 && decoded_.empty()) {
+        std::uint8_t byte = 0;
+        ssize_t got = read(descriptor_, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) noteFailure("cannot read the terminal");
+        if (got <= 0) break;
+        decoder_.feed(std::span<const std::uint8_t>(&byte, 1), now, decoded_);
+        --waiting;
+      }
     }
-    return;
   }
-  if (!keys.empty()) return;
-  while (waiting > 0 && keys.empty()) {
-    std::uint8_t byte = 0;
-    ssize_t got = read(descriptor_, &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) noteFailure("cannot read the terminal");
-    if (got <= 0) break;
-    decoder_.feed(std::span<const std::uint8_t>(&byte, 1), now, keys);
-    --waiting;
+  passKeys(keys);
+  wantsInput_ = !lost_ && (keys.empty() || pause_.held());
+}
+
+// Keys decoded go to the keyboard buffer, but for the Pause key and the key
+// that ends a pause.
+void TerminalDisplay::passKeys(KeyQueue& keys) {
+  while (std::optional<KeyStroke> key = decoded_.pop()) {
+    if (*key == kPauseKey || key->character == kPauseControl) {
+      pause_.press();
+    } else if (!pause_.endedBy()) {
+      keys.push(*key);
+    }
   }
-  wantsInput_ = keys.empty();
 }
 
 void TerminalDisplay::discardTypedKeys() {
@@ -477,6 +511,7 @@ void TerminalDisplay::restore() {
   sigaction(SIGWINCH, &saved_->resize, nullptr);
   sigaction(SIGTSTP, &saved_->stop, nullptr);
   sigaction(SIGCONT, &saved_->resume, nullptr);
+  if (!warning_.empty()) std::fputs(warning_.c_str(), stderr);
 }
 
 }  // namespace orbivane::platform::terminal

@@ -5,6 +5,11 @@
 // or an image protocol, and the keys typed on the terminal are the
 // keyboard. The terminal is opened as /dev/tty, so standard input and
 // output may be redirected elsewhere.
+//
+// The screen stands centred in a black margin; a terminal too small for it
+// shows a notice instead until it is resized. Pause (where the terminal
+// sends it, as the Linux console does) and Ctrl+S hold the show until the
+// next key, which only ends the pause.
 
 #include <memory>
 #include <optional>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/PauseKey.h"
 #include "platform/terminal/Capabilities.h"
 #include "platform/terminal/CellGrid.h"
 #include "platform/terminal/InputDecoder.h"
@@ -25,8 +31,8 @@ class ImageEncoder;
 class TerminalDisplay final : public Display {
  public:
   // Throws std::runtime_error when the process has no controlling terminal.
-  // Without a graphicsChoice the terminal database's knowledge of the
-  // terminal chooses.
+  // Without a graphicsChoice what the terminal announces chooses, or the
+  // terminal database's knowledge of it when it does not answer.
   explicit TerminalDisplay(std::optional<GraphicsKind> graphicsChoice = {});
   ~TerminalDisplay() override;
 
@@ -50,6 +56,9 @@ class TerminalDisplay final : public Display {
 
   void presentCells();
   void presentImage();
+  // The terminal shows the memory's screen whole; else a notice stands in
+  // for it.
+  bool fitsScreen() const;
   void presentLines(MonotonicClock::time_point now);
   void printLinesIfSettled(MonotonicClock::time_point now);
   // Starts again from a blank screen: after a resize or a change between
@@ -59,6 +68,7 @@ class TerminalDisplay final : public Display {
   void printTextScreen(TerminalOutput& output) const;
   void write(const std::string& bytes);
   void readKeys(KeyQueue& keys, MonotonicClock::time_point now);
+  void passKeys(KeyQueue& keys);
   // Logs a failed read or write once; an error that says the terminal has
   // gone ends all use of it, and the program as after a hang-up.
   void noteFailure(const char* what);
@@ -89,6 +99,14 @@ class TerminalDisplay final : public Display {
   std::unique_ptr<ImageEncoder> images_;
   bool imageShown_ = false;
   InputDecoder decoder_;
+  // Keys typed while the terminal was asked about its protocols.
+  std::string typedEarly_;
+  // Said on the way out: the protocol chosen was not announced.
+  std::string warning_;
+  // Keys as decoded, before the Pause key and the key that ends a pause
+  // are taken out.
+  KeyQueue decoded_;
+  PauseKey pause_;
 
   // A terminal that takes plain lines only gets the text screen once it
   // has stood still for a moment.

@@ -215,7 +215,30 @@ HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers) {
   }
   if (alt && ctrl && key == SDLK_s) return HostCommand::SaveScreenshot;
   if (alt && ctrl && key == SDLK_r) return HostCommand::ToggleRecording;
+  const bool shift = (modifiers & KMOD_SHIFT) != 0;
+  if (key == SDLK_F11 && !ctrl && !alt && !shift) return HostCommand::ToggleFullScreen;
+  if (key == SDLK_PAUSE && !ctrl) return HostCommand::PauseShow;
   return HostCommand::None;
+}
+
+bool IsShiftOrLockKey(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_MODE:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void KeyJoiner::press(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modifiers,

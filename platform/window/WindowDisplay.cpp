@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PauseKey.h"
 #include "platform/picture/Picture.h"
 #include "platform/window/Blinking.h"
 #include "platform/window/EventPacing.h"
@@ -36,6 +37,8 @@ constexpr int kHeightShareDenominator = 3;
 constexpr int kFallbackHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
+constexpr const char* kTitle = "ORBIVANE";
+constexpr const char* kPausedNote = " (paused: any key goes on)";
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -59,7 +62,8 @@ struct WindowDisplay::Host {
   void handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& keys, HostEvents& found);
   void run(HostCommand command, HostEvents& found);
   void updatePresentInterval();
-  void showRecordingInTitle();
+  // The title says whether the show is paused and what is being recorded.
+  void showStateInTitle();
 
   bool fullScreen;
   IconPicture icon;
@@ -77,10 +81,12 @@ struct WindowDisplay::Host {
   BlinkPhase shownPhase = BlinkPhase::Shown;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
+  PauseKey pause;
+  bool outOfSight = false;  // minimised or hidden
   window::EventPacer events;
   window::ProblemLog problems;
   window::RecordingSwitch recording;
-  bool titleShowsRecording = false;
+  std::string shownTitle = kTitle;
 };
 
 WindowDisplay::Host::Host(WindowOptions options)
@@ -125,8 +131,8 @@ void WindowDisplay::Host::openWindow() {
   int width = height * 4 / 3;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow("ORBIVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                            height, flags);
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            flags);
   if (window == nullptr) {
     problems.note("cannot create the window");
     return;
@@ -190,6 +196,7 @@ void WindowDisplay::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
+  found.holdShow = pause.held() || outOfSight;
 }
 
 void WindowDisplay::Host::wait(MonotonicClock::time_point deadline) {
@@ -224,12 +231,20 @@ void WindowDisplay::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEve
           framebufferPresenter.redrawAll();
           found.repaintNeeded = true;
           break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          outOfSight = true;
+          break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
+          outOfSight = false;
+          framebufferPresenter.redrawAll();
+          found.repaintNeeded = true;
+          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
           framebufferPresenter.redrawAll();
           found.repaintNeeded = true;
           break;
@@ -258,6 +273,11 @@ void WindowDisplay::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& 
     if (!key.repeat) run(command, found);
     return;
   }
+  if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
+    joiner.pressKeptByHost();
+    showStateInTitle();
+    return;
+  }
   joiner.press(key.keysym.scancode, key.keysym.sym, key.keysym.mod, keys);
 }
 
@@ -278,21 +298,27 @@ void WindowDisplay::Host::run(HostCommand command, HostEvents& found) {
     case HostCommand::SaveScreenshot:
       if (memory != nullptr) window::SaveScreenshot(*memory, shownPhase);
       return;
+    case HostCommand::PauseShow:
+      pause.press();
+      showStateInTitle();
+      return;
     case HostCommand::ToggleRecording:
       if (memory != nullptr) recording.toggle(*memory);
-      showRecordingInTitle();
+      showStateInTitle();
       return;
     case HostCommand::None:
       return;
   }
 }
 
-void WindowDisplay::Host::showRecordingInTitle() {
-  if (window == nullptr || recording.running() == titleShowsRecording) return;
-  titleShowsRecording = recording.running();
-  std::string title = "ORBIVANE";
-  if (titleShowsRecording) title += " - recording " + recording.name();
+void WindowDisplay::Host::showStateInTitle() {
+  std::string title = kTitle;
+  if (recording.running()) title += " - recording " + recording.name();
+  if (pause.held()) title += kPausedNote;
+  if (window == nullptr || title == shownTitle) return;
+  shownTitle = title;
   SDL_SetWindowTitle(window, title.c_str());
+  events.noteTalked();
 }
 
 WindowDisplay::WindowDisplay(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
@@ -337,7 +363,7 @@ void WindowDisplay::waitForEvents(MonotonicClock::time_point deadline) {
 void WindowDisplay::programTimePassed(ProgramTime from, ProgramTime to) {
   if (host_->memory == nullptr) return;
   host_->recording.programTimePassed(*host_->memory, from, to);
-  host_->showRecordingInTitle();
+  host_->showStateInTitle();
 }
 
 void WindowDisplay::giveBack() {

@@ -6,11 +6,13 @@
 // takes the display over and closes when it is given back.
 //
 // Keys kept by the window, never passed to the program:
-//   Alt+Enter   full screen on and off
+//   Alt+Enter   full screen on and off; F11 the same
 //   Ctrl+Alt+S  save the screen as orbivane-N.png in the current folder,
 //               at the screen's own resolution, never replacing a file
 //   Ctrl+Alt+R  start or end a recording to orbivane-N.gif beside them, on
 //               the program's clock; the title says while it records
+//   Pause       hold the show until the next key, which only ends the pause
+// While the window is minimised or hidden the show holds as well.
 
 #include <memory>
 

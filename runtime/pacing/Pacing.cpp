@@ -25,12 +25,16 @@ void PacingLoop(std::int16_t delay) {
   } else {
     auto now = SurfaceDriver::Clock::now();
     auto& deadline = run.pacing.deadline;
+    if (deadline != SurfaceDriver::Clock::time_point{}) {
+      deadline += run.driver.heldTime() - run.pacing.heldTime;
+    }
     // The first frame starts now, however close the clock's zero is (a web
     // page's clock starts with the page).
     if (deadline == SurfaceDriver::Clock::time_point{} || deadline < now - kLargestLag) {
       deadline = now;
     }
     deadline += cost;
+    run.pacing.heldTime = run.driver.heldTime();
     run.driver.waitUntil(deadline);
   }
   run.driver.endProgramIfHostAsks();

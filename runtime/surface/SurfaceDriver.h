@@ -28,6 +28,7 @@ class SurfaceDriver {
   // Pump when a millisecond has passed since the last pump; present when due.
   void poll();
   // Poll and sleep until deadline, or until the host asks the program to end.
+  // A hold of the show stretches the wait by as long as it lasted.
   void waitUntil(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtDeadline); }
   // Poll and sleep until a key is in the buffer, the host asks to end, or
   // deadline.
@@ -37,6 +38,10 @@ class SurfaceDriver {
   // Drop every key typed so far, collected or not.
   void discardTypedKeys();
 
+  // How long the show has been held in all (paused, or out of sight).
+  // Every poll and wait returns only once a hold is over.
+  Clock::duration heldTime() const { return heldTime_; }
+
   // Ends the program through its end sequence when the host asked for it:
   // with status 0 when the window was closed, 128 + n after termination
   // signal n, as after a hang-up when the host went away.
@@ -45,6 +50,9 @@ class SurfaceDriver {
  private:
   enum class WaitEnd { AtDeadline, AtKeyOrDeadline };
   void serveUntil(Clock::time_point deadline, WaitEnd end);
+  // Serves the surface, sleeping, for as long as it holds the show; returns
+  // how long that was.
+  Clock::duration holdWhileAsked();
   void pump(Clock::time_point now);
   // Something changed, or a repaint was asked for, since the last present.
   bool unpresented() const;
@@ -57,6 +65,8 @@ class SurfaceDriver {
   platform::KeyQueue& keys_;
   bool presenting_ = false;
   bool repaintNeeded_ = false;
+  bool holding_ = false;
+  Clock::duration heldTime_{};
   std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
   Clock::time_point lastPump_{};
   Clock::time_point lastPresent_{};

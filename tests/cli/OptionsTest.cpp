@@ -9,29 +9,53 @@ namespace {
 
 TEST(OptionsTest, AcceptedArguments) {
   struct Case {
+    const char* name;
     std::vector<std::string_view> arguments;
     DisplayChoice display;
     std::optional<std::string> screenshot;
   };
   const Case cases[] = {
-      {{}, DisplayChoice::Automatic, std::nullopt},
-      {{"--display=window"}, DisplayChoice::Window, std::nullopt},
-      {{"--display=terminal"}, DisplayChoice::Terminal, std::nullopt},
-      {{"--display=offscreen", "--screenshot=out.png"}, DisplayChoice::Offscreen, "out.png"},
-      {{"--display=none"}, DisplayChoice::None, std::nullopt},
+      {"no options", {}, DisplayChoice::Automatic, std::nullopt},
+      {"a value after '='", {"--display=window"}, DisplayChoice::Window, std::nullopt},
+      {"a value as the next argument",
+       {"--display", "terminal"},
+       DisplayChoice::Terminal,
+       std::nullopt},
+      {"both forms together",
+       {"--display=offscreen", "--screenshot", "out.png"},
+       DisplayChoice::Offscreen,
+       "out.png"},
+      {"a value that starts with '-'",
+       {"--screenshot", "-.png"},
+       DisplayChoice::Automatic,
+       "-.png"},
+      {"an unambiguous prefix", {"--disp=none"}, DisplayChoice::None, std::nullopt},
+      {"a prefix with its value next", {"--scr", "a.png"}, DisplayChoice::Automatic, "a.png"},
+      {"a prefix that one option's name begins with",
+       {"--tim", "12:00:00", "--d", "none"},
+       DisplayChoice::None,
+       std::nullopt},
+      {"the last of a repeated option",
+       {"--display=window", "--display=none"},
+       DisplayChoice::None,
+       std::nullopt},
+      {"'--' ends the options", {"--display=none", "--"}, DisplayChoice::None, std::nullopt},
   };
   for (const Case& c : cases) {
     ParseResult result = ParseOptions(c.arguments);
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.options.display, c.display);
-    EXPECT_EQ(result.options.screenshot, c.screenshot);
+    EXPECT_EQ(result.error, "") << c.name;
+    EXPECT_EQ(result.options.display, c.display) << c.name;
+    EXPECT_EQ(result.options.screenshot, c.screenshot) << c.name;
   }
 }
 
 TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
-  Options options = ParseOptions({"--full-screen", "--terminal-graphics=sixels"}).options;
+  Options options = ParseOptions({"--full", "--terminal-graphics", "sixels"}).options;
   EXPECT_TRUE(options.fullScreen);
   EXPECT_EQ(options.terminalGraphics, platform::terminal::GraphicsKind::Sixels);
+  EXPECT_TRUE(ParseOptions({"-h"}).options.help);
+  EXPECT_TRUE(ParseOptions({"--he"}).options.help);
+  EXPECT_TRUE(ParseOptions({"--v"}).options.version);
 }
 
 TEST(OptionsTest, RecordingAndShape) {
@@ -81,11 +105,19 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   };
   const Case cases[] = {
       {{"--display=vga"}, "unknown display 'vga'"},
-      {{"--display"}, "unknown option '--display'"},
+      {{"--display"}, "option '--display' needs a value"},
+      {{"--disp"}, "option '--display' needs a value"},
       {{"--screenshot="}, "--screenshot needs a file name"},
+      {{"--full-screen=yes"}, "option '--full-screen' takes no value"},
       {{"-x"}, "unknown option '-x'"},
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"--"}, ""},
+      {{"--", "--help"}, "unexpected argument '--help'"},
       {{"--terminal-graphics=ascii"}, "unknown terminal graphics 'ascii'"},
-      {{"file.bas"}, "unknown option 'file.bas'"},
+      {{"--terminal-graphics", "ascii"}, "unknown terminal graphics 'ascii'"},
+      {{"file.bas"}, "unexpected argument 'file.bas'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"--=window"}, "unknown option '--'"},
       {{"--\x1b[31m"}, "unknown option '--\\x1B[31m'"},
       {{"--display=\r\x7f"}, "unknown display '\\x0D\\x7F'"},
       {{"--record=show.png"}, "--record needs a file name ending in .gif or .mp4"},
@@ -100,6 +132,11 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--time-of-day=12-34-56"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12-34-56'"},
       {{"--time-of-day=12:34:5x"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:5x'"},
       {{"--time-of-day="}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not ''"},
+      {{"--t=x"},
+       "option '--t' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display' "
+       "'--time-of-day'"},
+      {{"--te"},
+       "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
 }

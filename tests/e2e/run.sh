@@ -76,6 +76,20 @@ FAKETIME="@2026-07-08 07:08:56" run second_56_again 'xq'
 [ "$(compare -metric AE "$work/second_56.png" "$work/first_segment.png" null: 2>&1)" != 0 ] ||
   fail "second_56: the same first segment as second 0"
 
+# The host's clock read through faketime at 12:34:56.78 gives the run that
+# --time-of-day=12:34:56.78 gives. At 12:00:00.00 a reading with two of its
+# fields swapped would pass unseen; here it seeds another run.
+printf 'xq' | FAKETIME="@2026-01-01 12:34:56.78" LD_PRELOAD=$faketime_library "$program" \
+  --display=offscreen --screenshot="$work/real_clock.png" >/dev/null 2>&1
+status=$?
+expect_status real_clock 0
+printf 'xq' | "$program" --display=offscreen --time-of-day=12:34:56.78 \
+  --screenshot="$work/pinned_1234.png" >/dev/null 2>&1
+compare -metric AE "$work/pinned_1234.png" "$work/real_clock.png" null: >/dev/null 2>&1 ||
+  fail "real_clock: the clock read at 12:34:56.78 does not give the run of --time-of-day=12:34:56.78"
+compare -metric AE "$here/golden/first_segment.png" "$work/real_clock.png" null: >/dev/null 2>&1 &&
+  fail "real_clock: second 56 draws the first segment of second 0"
+
 # Three B presses: colour 0 shows EGA colour 3 over the whole screen.
 run background 'xBbB'
 expect_status background 0
@@ -202,11 +216,12 @@ expect_status "escaped argument" 2
 grep -q "^orbivane: unknown option '--\\\\x1B\[31m'$" "$work/escape.err" ||
   fail "escaped argument: said '$(head -n 1 "$work/escape.err" | cat -v)'"
 
-# Options that are not understood: a message, the usage, status 2.
-"$program" --display=vga </dev/null >"$work/usage.out" 2>"$work/usage.err"
+# Options that are not understood: one line, where to read more, status 2.
+"$program" --display vga </dev/null >"$work/usage.out" 2>"$work/usage.err"
 status=$?
 expect_status usage 2
-grep -q "^orbivane: unknown display 'vga'$" "$work/usage.err" || fail "usage: no one-line error"
+printf "orbivane: unknown display 'vga'\nTry 'orbivane --help'.\n" | cmp -s - "$work/usage.err" ||
+  fail "usage: not the one-line error and the pointer to --help"
 [ ! -s "$work/usage.out" ] || fail "usage: wrote to standard output"
 
 # The offscreen display has no keys of its own to take.

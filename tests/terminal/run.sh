@@ -25,7 +25,7 @@ fail() {
 
 # cells <session> <row> <column> <length>: the text there and its colours.
 cells() {
-  tm capture-pane -t "$1" -p -e ${history:+-S -100} >"$work/capture"
+  tm capture-pane -t "$1" -p -e -N ${history:+-S -100} >"$work/capture"
   perl "$here/cells.pl" "$2" "$3" "$4" <"$work/capture"
 }
 row_text() { cells "$1" "$2" 1 200 | sed 's/|.*//; s/ *$//'; }
@@ -52,7 +52,7 @@ has_pid() { [ -s "$work/$1.pid" ]; }
 start() {
   local name=$1
   shift
-  tm new-session -d -s "$name" -x 80 -y 25 \
+  tm new-session -d -s "$name" -x "${width:-80}" -y "${height:-25}" \
     "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
   eventually "$name: the program starts" has_pid "$name"
 }
@@ -111,6 +111,66 @@ tm send-keys -t colour Escape
 finished colour 0
 [ "$(row_text colour 1)" = shell-ok ] ||
   fail "the screen after a run that ended in graphics: row 1 is '$(row_text colour 1)'"
+
+# A larger terminal: the text screen is centred in a black margin. One too
+# small shows a notice instead, while the program runs on underneath.
+width=100 height=30 start big TERM=screen
+eventually "big: the title centred, at row 9, column 35" cells_are big 9 35 33 "$title|93/44"
+cells_are big 1 1 100 "$(printf '%100s' '')|30/40" || fail "big: row 1 is not black: $(cells big 1 1 100)"
+cells_are big 9 1 10 "$(printf '%10s' '')|30/40" || fail "big: the left margin is not black"
+notice_shown() {
+  tm capture-pane -t big -p | tr -s ' \n' ' ' |
+    grep -q "ORBIVANE needs a terminal of at least 80×25; this one is 60×20"
+}
+tm resize-window -t big -x 60 -y 20
+eventually "big: a terminal of 60×20 shows the notice" notice_shown
+tm send-keys -t big x
+sleep 0.5
+tm resize-window -t big -x 100 -y 30
+# The key typed under the notice started the show: the title is gone.
+eventually "big: resized back, the show" cells_differ big 9 35 33 "$title|93/44"
+cells_are big 1 1 10 "$(printf '%10s' '')|30/40" || fail "big: the show's margin is not black"
+
+# Ctrl+S holds the show until the next key, which the program never sees.
+tm send-keys -t big C-s
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/paused-a"
+sleep 1
+tm capture-pane -t big -p -e >"$work/paused-b"
+cmp -s "$work/paused-a" "$work/paused-b" || fail "big: Ctrl+S did not hold the show"
+tm send-keys -t big b
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/resumed"
+cmp -s "$work/paused-b" "$work/resumed" && fail "big: the key after Ctrl+S did not go on with the show"
+blue_now() {
+  tm capture-pane -t big -p -e >"$work/capture"
+  perl "$here/cells.pl" background 44 <"$work/capture"
+}
+[ "$(blue_now)" -lt 200 ] || fail "big: the key that ended the pause reached the program"
+# The Pause key as the Linux console sends it holds the show the same way.
+tm send-keys -t big -l $'\e[P'
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/paused-c"
+sleep 1
+tm capture-pane -t big -p -e >"$work/paused-d"
+cmp -s "$work/paused-c" "$work/paused-d" || fail "big: ESC [ P did not hold the show"
+tm send-keys -t big x
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/resumed-2"
+cmp -s "$work/paused-d" "$work/resumed-2" && fail "big: the key after ESC [ P did not go on"
+tm send-keys -t big Escape
+finished big 0
+
+# Sixels forced where the terminal does not announce them (tmux never
+# passes them on): a warning at the end suggests the symbols.
+tm new-session -d -s forced -x 80 -y 25 \
+  "env -u COLORTERM TERM=screen $binary --display=terminal --terminal-graphics=sixels 2>$work/forced.err; echo \$? >$work/forced.status; exec sleep 600"
+eventually "forced: title" cells_are forced 7 25 33 "$title|93/44"
+tm send-keys -t forced Escape
+tm send-keys -t forced Escape
+eventually "forced: the program ends" has_status forced
+grep -q "did not announce sixel graphics.*--terminal-graphics=sextants" "$work/forced.err" ||
+  fail "forced: no warning about unannounced sixels: $(cat "$work/forced.err")"
 
 # SIGTERM while the title stands: the end sequence runs, and the last text
 # screen stays readable on the user's screen.

@@ -14,9 +14,11 @@ passed=0
 failed=0
 server=
 program=
+manager=
 
 cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null
   [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
@@ -113,6 +115,43 @@ file_exists_soon() {
   done
   return 1
 }
+# The number of pixels in which two screenshots differ.
+changed() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
+same() { [ "$(changed "$1" "$2")" = "0" ]; }
+title_becomes() {
+  for _ in $(seq 30); do
+    [ "$(xdotool getwindowname "$window")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "  the title is '$(xdotool getwindowname "$window")'" >&2
+  return 1
+}
+# The processor time the program has used, in clock ticks.
+cpu_ticks() {
+  local pid
+  pid=$(xdotool getwindowpid "$window")
+  awk '{ print $14 + $15 }' "/proc/$pid/stat"
+}
+same_files() { [ "$(compare -metric AE "$work/$1" "$work/$2" null: 2>&1)" = "0" ]; }
+differ_files() { ! same_files "$1" "$2"; }
+# Saves the screen with Ctrl+Alt+S and names the file in $saved. Options
+# go to xdotool: --window ID sends the keys to a window that has no focus.
+save_screen() {
+  local next=$(($(find "$work" -maxdepth 1 -name 'orbivane-*.png' | wc -l) + 1))
+  xdotool key "$@" ctrl+alt+s
+  saved=orbivane-$next.png
+  file_exists_soon "$saved"
+}
+# Two screens saved 1.5 s apart while the window is out of sight, in $first
+# and $second.
+save_while_out_of_sight() {
+  sleep 0.3
+  save_screen --window "$window"
+  first=$saved
+  sleep 1.5
+  save_screen --window "$window"
+  second=$saved
+}
 png_size_is() { [ "$(identify -format %wx%h "$work/$1")" = "$2" ]; }
 
 # The show has started once the title's blue is gone.
@@ -169,9 +208,43 @@ if [ -n "$window" ]; then
   xdotool key ctrl+alt+s
   check "a second screenshot takes the next name" file_exists_soon orbivane-2.png
 
+  # Pause holds the show until the next key, which the program never sees.
+  # (F first: after one B the lines are blue on blue.)
+  xdotool key f
+  sleep 0.3
+  xdotool key Pause
+  check "Pause says so in the title" title_becomes 'ORBIVANE (paused: any key goes on)'
+  sleep 0.3
+  shot paused-a
+  before=$(cpu_ticks)
+  sleep 2
+  used=$(($(cpu_ticks) - before))
+  shot paused-b
+  check "Pause holds the show" same paused-a paused-b
+  check "a paused show leaves the processor idle ($used ticks in 2 s)" below "$used" 10
+  background=$(top_colour paused-b)
+  xdotool key b
+  check "the key after Pause takes the title back" title_becomes ORBIVANE
+  sleep 0.5
+  shot resumed
+  check "the key after Pause goes on with the show" differ paused-b resumed
+  check "the key that ends a pause does not reach the program" \
+    [ "$(top_colour resumed)" = "$background" ]
+
+  # Out of sight the show holds as well, and goes on once shown again: two
+  # screenshots saved by the window while it is unmapped are the same.
+  xdotool windowunmap --sync "$window"
+  save_while_out_of_sight
+  check "an unmapped window holds the show" same_files "$first" "$second"
+  xdotool windowmap --sync "$window"
+  sleep 0.5
+  save_screen
+  check "the show goes on once the window is mapped again" differ_files "$second" "$saved"
+
   xdotool key Escape
   check "Esc ends the program with status 0" exits_with 0
 fi
+
 
 # --- A run ended by closing the window -------------------------------------
 start_program
@@ -235,6 +308,45 @@ if [ -n "$window" ]; then
   check "with standard output closed Esc ends the program" exits_with 0
 else
   check "the window opens with standard output closed" false
+fi
+
+# --- With a window manager: F11, and a minimised window ---------------------
+openbox >"$work/openbox.log" 2>&1 &
+manager=$!
+sleep 0.5
+geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }'; }
+geometry_becomes() {
+  for _ in $(seq 30); do
+    [ "$(geometry)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "  the window is $(geometry)" >&2
+  return 1
+}
+start_program
+if [ -n "$window" ]; then
+  windowed=$(geometry)
+  xdotool key F11
+  check "F11 makes the window full screen" geometry_becomes 1280x1024
+  xdotool key F11
+  check "F11 again gives the window back its size" geometry_becomes "$windowed"
+
+  xdotool key space
+  wait_for_show
+  xdotool key f
+  sleep 0.3
+  xdotool windowminimize --sync "$window"
+  save_while_out_of_sight
+  check "a minimised window holds the show" same_files "$first" "$second"
+  xdotool windowmap --sync "$window"
+  timeout 5 xdotool windowfocus --sync "$window"
+  sleep 0.5
+  save_screen
+  check "the show goes on once the window is restored" differ_files "$second" "$saved"
+  xdotool key Escape
+  check "Esc ends the program under a window manager" exits_with 0
+else
+  check "the window opens under a window manager" false
 fi
 
 # --- The X server goes away (last: it ends the server) ----------------------

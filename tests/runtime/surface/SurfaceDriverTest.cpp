@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "runtime/keyboard/Keyboard.h"
+#include "runtime/pacing/Pacing.h"
 #include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
 
@@ -24,6 +27,48 @@ TEST_F(SurfaceDriverTest, PresentsOnlyChangesAndNoOftenerThanTheSurfaceAsks) {
   EXPECT_EQ(display().presents(), 2);
   run().driver.flush();
   EXPECT_EQ(display().presents(), 2);
+}
+
+// A hold of the show during a frame's wait: the frame ends that much later
+// and the next frame is paced from there, not run at once to catch up.
+TEST_F(SurfaceDriverTest, AFrameHeldCarriesOnFromTheEndOfTheHold) {
+  using Clock = SurfaceDriver::Clock;
+  constexpr auto kHold = std::chrono::milliseconds(20);
+  PacingLoop(500);
+  Clock::time_point holdEnd = Clock::now() + kHold;
+  display().holdShowUntil(holdEnd);
+  PacingLoop(500);
+  EXPECT_GE(Clock::now(), holdEnd) << "the frame waited out the hold";
+  for (int frame = 0; frame < 3; ++frame) {
+    Clock::time_point start = Clock::now();
+    PacingLoop(500);
+    EXPECT_GT(run().pacing.deadline, start) << "frame " << frame << " after the hold was rushed";
+  }
+}
+
+// A hold seen by a key poll: the poll returns once the hold is over, and the
+// pacing of the next frame starts from there.
+TEST_F(SurfaceDriverTest, AKeyPollHeldReturnsAfterTheHold) {
+  using Clock = SurfaceDriver::Clock;
+  constexpr auto kHold = std::chrono::milliseconds(20);
+  PacingLoop(500);
+  Clock::time_point holdEnd = Clock::now() + kHold;
+  display().holdShowUntil(holdEnd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_GE(Clock::now(), holdEnd);
+  Clock::time_point start = Clock::now();
+  PacingLoop(500);
+  EXPECT_GT(run().pacing.deadline, start);
+}
+
+// The host may end the program while the show is held, and the hold does
+// not outlast that.
+TEST_F(SurfaceDriverTest, AHeldShowEndsWhenTheHostAsks) {
+  display().holdShowUntil(SurfaceDriver::Clock::now() + std::chrono::hours(1));
+  display().requestClose();
+  EXPECT_THROW(PacingLoop(500), ProgramEndRequested);
+  EXPECT_LT(run().driver.heldTime(), std::chrono::seconds(1));
 }
 
 }  // namespace
