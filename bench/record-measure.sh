@@ -6,6 +6,7 @@
 #
 # usage: bench/record-measure.sh BUILD-DIR     (e.g. build/release)
 set -eu
+. "$(dirname "$0")/../tests/lib/xvfb.sh"
 
 build=$(realpath "$1")
 work=$(mktemp -d)
@@ -31,15 +32,7 @@ for format in gif mp4; do
     'BEGIN { printf "a minute of show to %s: %.2f s, %.0f KB per second of show\n", f, e - s, b / 60 / 1000 }'
 done
 
-Xvfb -displayfd 3 -screen 0 1440x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "cannot start Xvfb" >&2; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$work" -screen 0 1440x1080x24
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 share_over_10s() {

@@ -7,6 +7,7 @@
 #
 # usage: run.sh BUILD-DIR SOURCE-DIR   (KEEP=1 keeps the work folder)
 set -u
+. "$(dirname "$0")/../lib/xvfb.sh"
 
 build=$(realpath "$1")
 source=$(realpath "$2")
@@ -86,20 +87,7 @@ check "cmake --install puts exactly the expected files" \
   same_file_list "$here/installed-files.txt" "$work/installed.txt"
 
 # --- The desktop entry's command line under Xvfb ------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "cannot start Xvfb:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$work" -screen 0 1280x1024x24
 export SDL_VIDEODRIVER=x11
 # For a sanitizer build of the program.
 export LSAN_OPTIONS="suppressions=$source/tests/window/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

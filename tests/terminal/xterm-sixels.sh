@@ -6,6 +6,7 @@
 # the program's own last screen, scaled to the same size.
 # usage: xterm-sixels.sh ORBIVANE   (KEEP=1 keeps the screenshots)
 set -u
+. "$(dirname "$0")/../lib/xvfb.sh"
 orbivane=$(realpath "$1")
 work=$(mktemp -d)
 server=
@@ -30,10 +31,7 @@ eventually() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-eventually test -s "$work/display" || fail "cannot start Xvfb: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb "$work" -screen 0 1280x1024x24
 
 xterm -ti vt340 -geometry 100x40 -fa Monospace -fs 10 -e sh -c "TERM=screen '$orbivane' --display=terminal \
   --screenshot='$work/last.png' </dev/tty 2>'$work/program.err' & echo \$! >'$work/pid'; \

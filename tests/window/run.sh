@@ -6,6 +6,7 @@
 #
 # usage: run.sh ORBIVANE CLOSE-WINDOW   (KEEP=1 keeps the screenshots and logs)
 set -u
+. "$(dirname "$0")/../lib/xvfb.sh"
 
 orbivane=$(realpath "$1")
 close_window=$(realpath "$2")
@@ -37,21 +38,7 @@ check() {
   fi
 }
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "cannot start Xvfb:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$work" -screen 0 1280x1024x24
 export SDL_VIDEODRIVER=x11
 # For a sanitizer build of the program.
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

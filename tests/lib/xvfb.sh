@@ -1,0 +1,26 @@
+# Sourced by the scripts that need an X server of their own.
+#
+# start_xvfb FOLDER SCREEN-ARGS...: starts Xvfb on a free display with the
+# given screen arguments (e.g. -screen 0 1280x1024x24), keeping its display
+# number and log in FOLDER. Once the server accepts clients it sets $server
+# to its process id and exports DISPLAY for it, so that the caller's
+# clean-up can end it. A server that does not start ends the script with
+# status 1 and the server's log on standard error.
+start_xvfb() {
+  local folder=$1
+  shift
+  Xvfb -displayfd 3 "$@" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+  server=$!
+  for _ in $(seq 100); do
+    [ -s "$folder/display" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$folder/display" ]; then
+    echo "cannot start Xvfb:" >&2
+    cat "$folder/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(tr -d '[:space:]' <"$folder/display")"
+  unset WAYLAND_DISPLAY
+}
