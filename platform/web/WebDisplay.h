@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/picture/Blinking.h"
 #include "platform/picture/Picture.h"
-#include "platform/window/Blinking.h"
 
 namespace orbivane::platform::web {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/PauseKey.h"
+#include "platform/picture/Blinking.h"
 #include "platform/picture/Picture.h"
-#include "platform/window/Blinking.h"
 #include "platform/window/EventPacing.h"
 #include "platform/window/FramebufferPresenter.h"
 #include "platform/window/HostConnection.h"

@@ -1,4 +1,4 @@
-#include "platform/window/Blinking.h"
+#include "platform/picture/Blinking.h"
 
 #include <algorithm>
 #include <cstddef>
