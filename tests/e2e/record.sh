@@ -5,16 +5,8 @@
 # from the same keys, and a file that cannot be written.
 set -u
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/offscreen.sh"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0
-export FAKETIME="@2026-01-01 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
-faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$faketime_library" ] || { echo "libfaketime is missing (Debian package faketime)"; exit 1; }
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 repeat() { local i; for ((i = 0; i < $2; i++)); do printf '%s' "$1"; done; }
 
 # record NAME KEYS OPTION...: the program with KEYS on standard input,

@@ -7,17 +7,7 @@
 set -u
 program=$1
 here=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-# The sanitizer runtime does not mind coming after the clock library.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0
-export FAKETIME="@2026-01-01 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
-faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$faketime_library" ] || { echo "libfaketime is missing (Debian package faketime)"; exit 1; }
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/offscreen.sh"
 
 # run NAME KEYS: the program with KEYS on standard input; sets status and
 # leaves its standard output in $work/NAME.out and screen in $work/NAME.png.
