@@ -10,14 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Show.h"
-#include "platform/memory/MemoryDisplay.h"
+#include "bench/ShowRun.h"
 #include "platform/recording/Recorder.h"
-#include "runtime/RunTime.h"
-#include "runtime/lifecycle/ProgramRunner.h"
-#include "runtime/pacing/Pacing.h"
-#include "runtime/random/Random.h"
-#include "runtime/screen/Screen.h"
 
 namespace orbivane {
 namespace {
@@ -27,25 +21,16 @@ constexpr int kFramesInAMinute = 60'000'000 / 3833;
 
 class UnpacedShow {
  public:
-  explicit UnpacedShow(platform::ProgramTimeObserver* observer) : run_(display_), scope_(run_) {
-    StartRuntime(run_);
-    run_.handles.inputRedirected = false;
-    run_.pacing.unpaced = true;
-    run_.pacing.observer = observer;
-    SeedRandom(0);
-    SetScreenMode(1, 0);
-    PlaceFirst(segment_);
-    SetScreenMode(9);
+  explicit UnpacedShow(platform::ProgramTimeObserver* observer) {
+    show_.run().handles.inputRedirected = false;
+    show_.run().pacing.unpaced = true;
+    show_.run().pacing.observer = observer;
   }
-  void frame() { RunFrame(segment_, trail_); }
-  const platform::DisplayMemory& memory() const { return run_.memory; }
+  void frame() { RunFrame(show_.segment(), show_.trail()); }
+  const platform::DisplayMemory& memory() const { return show_.memory(); }
 
  private:
-  platform::MemoryDisplay display_;
-  RunTime run_;
-  RunTimeScope scope_;
-  SegmentState segment_;
-  TrailRing trail_;
+  ShowRun show_;
 };
 
 void ShowFrames(benchmark::State& state) {

@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Show.h"
-#include "platform/memory/MemoryDisplay.h"
+#include "bench/ShowRun.h"
 #include "platform/picture/Picture.h"
 #include "platform/terminal/CellGrid.h"
 #include "platform/terminal/ImageProtocol.h"
 #include "platform/terminal/Symbols.h"
 #include "platform/terminal/TerminalOutput.h"
-#include "runtime/RunTime.h"
-#include "runtime/lifecycle/ProgramRunner.h"
-#include "runtime/random/Random.h"
-#include "runtime/screen/Screen.h"
 
 namespace orbivane {
 namespace {
@@ -35,30 +30,19 @@ using platform::terminal::TerminalOutput;
 // The show in the 640×350 mode with its trail full; step() draws frames.
 class Show {
  public:
-  Show() : run_(display_), scope_(run_) {
-    StartRuntime(run_);
-    SetScreenMode(1, 0);
-    SetScreenMode(9);
-    SeedRandom(0.0);
-    PlaceFirst(segment_);
-    step(400);
-  }
+  Show() { step(400); }
   void step(int frames) {
     for (int i = 0; i < frames; ++i) {
-      ColourStep(segment_);
-      DrawAndStore(segment_, trail_);
-      Advance(segment_);
+      ColourStep(show_.segment());
+      DrawAndStore(show_.segment(), show_.trail());
+      Advance(show_.segment());
     }
   }
-  const platform::DisplayMemory& memory() const { return run_.memory; }
-  void mix() { segment_.mixing = kTrue; }
+  const platform::DisplayMemory& memory() const { return show_.memory(); }
+  void mix() { show_.segment().mixing = kTrue; }
 
  private:
-  platform::MemoryDisplay display_;
-  RunTime run_;
-  RunTimeScope scope_;
-  SegmentState segment_;
-  TrailRing trail_;
+  ShowRun show_;
 };
 
 // One refresh as the surface does it: the plane mapped to cells, the
