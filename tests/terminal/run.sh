@@ -131,33 +131,31 @@ tm resize-window -t big -x 100 -y 30
 eventually "big: resized back, the show" cells_differ big 9 35 33 "$title|93/44"
 cells_are big 1 1 10 "$(printf '%10s' '')|30/40" || fail "big: the show's margin is not black"
 
+# pause_holds NAME KEY SEND-KEYS-ARGS...: what send-keys types holds the
+# show for a second, and KEY after it goes on with the show.
+pause_holds() {
+  local name=$1 key=$2
+  shift 2
+  tm send-keys -t big "$@"
+  sleep 0.5
+  tm capture-pane -t big -p -e >"$work/paused-a"
+  sleep 1
+  tm capture-pane -t big -p -e >"$work/paused-b"
+  cmp -s "$work/paused-a" "$work/paused-b" || fail "big: $name did not hold the show"
+  tm send-keys -t big "$key"
+  sleep 0.5
+  tm capture-pane -t big -p -e >"$work/resumed"
+  cmp -s "$work/paused-b" "$work/resumed" && fail "big: the key after $name did not go on with the show"
+}
 # Ctrl+S holds the show until the next key, which the program never sees.
-tm send-keys -t big C-s
-sleep 0.5
-tm capture-pane -t big -p -e >"$work/paused-a"
-sleep 1
-tm capture-pane -t big -p -e >"$work/paused-b"
-cmp -s "$work/paused-a" "$work/paused-b" || fail "big: Ctrl+S did not hold the show"
-tm send-keys -t big b
-sleep 0.5
-tm capture-pane -t big -p -e >"$work/resumed"
-cmp -s "$work/paused-b" "$work/resumed" && fail "big: the key after Ctrl+S did not go on with the show"
+pause_holds Ctrl+S b C-s
 blue_now() {
   tm capture-pane -t big -p -e >"$work/capture"
   perl "$here/cells.pl" background 44 <"$work/capture"
 }
 [ "$(blue_now)" -lt 200 ] || fail "big: the key that ended the pause reached the program"
 # The Pause key as the Linux console sends it holds the show the same way.
-tm send-keys -t big -l $'\e[P'
-sleep 0.5
-tm capture-pane -t big -p -e >"$work/paused-c"
-sleep 1
-tm capture-pane -t big -p -e >"$work/paused-d"
-cmp -s "$work/paused-c" "$work/paused-d" || fail "big: ESC [ P did not hold the show"
-tm send-keys -t big x
-sleep 0.5
-tm capture-pane -t big -p -e >"$work/resumed-2"
-cmp -s "$work/paused-d" "$work/resumed-2" && fail "big: the key after ESC [ P did not go on"
+pause_holds "ESC [ P" x -l $'\e[P'
 tm send-keys -t big Escape
 finished big 0
 
