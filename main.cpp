@@ -29,12 +29,25 @@ int UsageError(const std::string& message) {
   return kUsageStatus;
 }
 
+orbivane::platform::window::ScaleMode ScaleModeOf(orbivane::cli::ScaleChoice choice) {
+  using orbivane::platform::window::ScaleMode;
+  switch (choice) {
+    case orbivane::cli::ScaleChoice::Sharp:
+      return ScaleMode::Sharp;
+    case orbivane::cli::ScaleChoice::Nearest:
+      return ScaleMode::Nearest;
+    case orbivane::cli::ScaleChoice::Integer:
+      return ScaleMode::Integer;
+  }
+  return ScaleMode::Sharp;
+}
+
 // The window, or nothing with the reason in error.
 std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
                                                         std::string& error) {
   try {
     return std::make_unique<orbivane::platform::WindowDisplay>(
-        orbivane::platform::WindowOptions{options.fullScreen});
+        orbivane::platform::WindowOptions{options.fullScreen, ScaleModeOf(options.scale)});
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;

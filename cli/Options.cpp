@@ -11,6 +11,13 @@ std::optional<DisplayChoice> DisplayNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<ScaleChoice> ScaleNamed(std::string_view name) {
+  if (name == "sharp") return ScaleChoice::Sharp;
+  if (name == "nearest") return ScaleChoice::Nearest;
+  if (name == "integer") return ScaleChoice::Integer;
+  return std::nullopt;
+}
+
 bool TakeValue(std::string_view argument, std::string_view name, std::string_view& value) {
   if (!argument.starts_with(name) || argument.size() <= name.size() ||
       argument[name.size()] != '=') {
@@ -40,6 +47,13 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
         return result;
       }
       options.display = *choice;
+    } else if (TakeValue(argument, "--scale", value)) {
+      std::optional<ScaleChoice> choice = ScaleNamed(value);
+      if (!choice) {
+        result.error = "unknown scaling '" + std::string(value) + "'";
+        return result;
+      }
+      options.scale = *choice;
     } else if (TakeValue(argument, "--terminal-graphics", value)) {
       if (value != "sextants" && value != "quadrants" && value != "sixels" && value != "kitty") {
         result.error = "unknown terminal graphics '" + std::string(value) + "'";
@@ -62,6 +76,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
+         "                [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--help] [--version]\n"
          "\n"
@@ -70,6 +85,9 @@ std::string_view Usage() {
          "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
          "  --display=none       run as a process without a screen\n"
          "  --full-screen        start the window in full screen\n"
+         "  --scale=sharp        scale the window's picture by whole multiples, blending only\n"
+         "                       the pixels on an edge (default); nearest: the pixel under\n"
+         "                       each point; integer: whole multiples only, centred\n"
          "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
          "\n"

@@ -10,10 +10,13 @@
 namespace orbivane::cli {
 
 enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
+// How the window scales the screen to its size.
+enum class ScaleChoice { Sharp, Nearest, Integer };
 
 struct Options {
   DisplayChoice display = DisplayChoice::Automatic;
   bool fullScreen = false;
+  ScaleChoice scale = ScaleChoice::Sharp;
   // How the terminal shows pixels; empty: as the terminal database suggests.
   std::string terminalGraphics;
   std::optional<std::string> screenshot;

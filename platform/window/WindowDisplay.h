@@ -13,11 +13,13 @@
 #include <memory>
 
 #include "platform/Display.h"
+#include "platform/window/Scaling.h"
 
 namespace orbivane::platform {
 
 struct WindowOptions {
   bool fullScreen = false;
+  window::ScaleMode scale = window::ScaleMode::Sharp;
 };
 
 class WindowDisplay final : public Display {

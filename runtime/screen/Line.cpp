@@ -66,15 +66,17 @@ std::optional<Segment> ClipSegment(Segment s, const ClipRect& clip) {
 }
 
 void DrawRun(platform::IndexedPlane& plane, const ClipRect& clip, int x1, int x2, int y,
-             std::uint8_t colour) {
+             std::uint8_t colour, platform::ChangedArea& changed) {
   if (y < clip.top || y > clip.bottom) return;
   int left = std::max(std::min(x1, x2), clip.left);
   int right = std::min(std::max(x1, x2), clip.right);
   if (left > right) return;
   std::memset(&plane.at(left, y), colour, static_cast<std::size_t>(right - left) + 1);
+  changed.markSpan(y, left, right + 1);
 }
 
-void StepLine(platform::IndexedPlane& plane, Segment s, std::uint8_t colour) {
+void StepLine(platform::IndexedPlane& plane, Segment s, std::uint8_t colour,
+              platform::ChangedArea& changed) {
   if (s.x2 < s.x1) {
     std::swap(s.x1, s.x2);
     std::swap(s.y1, s.y2);
@@ -88,37 +90,51 @@ void StepLine(platform::IndexedPlane& plane, Segment s, std::uint8_t colour) {
   std::uint8_t* const bytes = plane.bytes().data();
   std::ptrdiff_t pixel = std::ptrdiff_t{s.y1} * plane.pitch() + s.x1;
 
+  const int yStep = dy >= 0 ? 1 : -1;
+
   // Horizontal: one run.
   if (n == 0) {
     std::memset(bytes + pixel, colour, static_cast<std::size_t>(dx) + 1);
+    changed.markSpan(s.y1, s.x1, s.x2 + 1);
     return;
   }
   // Vertical: one column.
   if (dx == 0) {
     for (int k = 0; k <= n; ++k, pixel += rowStep) bytes[pixel] = colour;
+    changed.markRect({s.x1, std::min(s.y1, s.y2), s.x1 + 1, std::max(s.y1, s.y2) + 1});
     return;
   }
-  // Mostly horizontal: one pixel per column.
+  // Mostly horizontal: one pixel per column, marked a run of a row at a time.
   if (n < dx) {
     int error = 4 * n - dx;
+    int y = s.y1;
+    int runStart = s.x1;
     for (int k = 0; k <= dx; ++k, ++pixel) {
       bytes[pixel] = colour;
       if (error >= 0) {
         error += 4 * n - 4 * dx;
         pixel += rowStep;
+        changed.markSpan(y, runStart, s.x1 + k + 1);
+        y += yStep;
+        runStart = s.x1 + k + 1;
       } else {
         error += 4 * n;
       }
     }
+    changed.markSpan(y, runStart, s.x2 + 1);
     return;
   }
   // Mostly vertical, diagonals included: one pixel per row.
   int error = 4 * dx - n;
-  for (int k = 0; k <= n; ++k, pixel += rowStep) {
+  int x = s.x1;
+  int y = s.y1;
+  for (int k = 0; k <= n; ++k, pixel += rowStep, y += yStep) {
     bytes[pixel] = colour;
+    changed.mark(x, y);
     if (error >= 0) {
       error += 4 * dx - 4 * n;
       ++pixel;
+      ++x;
     } else {
       error += 4 * dx;
     }

@@ -30,6 +30,9 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   Options options = ParseOptions({"--full-screen", "--terminal-graphics=sixels"}).options;
   EXPECT_TRUE(options.fullScreen);
   EXPECT_EQ(options.terminalGraphics, "sixels");
+  EXPECT_EQ(options.scale, ScaleChoice::Sharp) << "sharp scaling is the default";
+  EXPECT_EQ(ParseOptions({"--scale=integer"}).options.scale, ScaleChoice::Integer);
+  EXPECT_EQ(ParseOptions({"--scale=nearest"}).options.scale, ScaleChoice::Nearest);
 }
 
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
@@ -43,6 +46,7 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--screenshot="}, "--screenshot needs a file name"},
       {{"-x"}, "unknown option '-x'"},
       {{"--terminal-graphics=ascii"}, "unknown terminal graphics 'ascii'"},
+      {{"--scale=smooth"}, "unknown scaling 'smooth'"},
       {{"file.bas"}, "unknown option 'file.bas'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
