@@ -10,8 +10,10 @@ namespace {
 // Runs of marked tiles this close on one row of tiles are one run.
 constexpr int kBridgedGap = 1;
 // A rectangle grows down onto the next row of tiles while it stays at most
-// this many times the tiles its runs cover.
-constexpr int kWasteFactor = 2;
+// this many times the tiles its runs cover: a window pixel redrawn for
+// nothing costs about as much as a rectangle more.
+constexpr int kWasteNumerator = 3;
+constexpr int kWasteDenominator = 2;
 
 // In tiles, with the number of tiles its runs cover.
 struct TileRect {
@@ -86,7 +88,10 @@ std::vector<PixelRect> ChangedArea::rectangles() const {
   if (width_ <= 0 || height_ <= 0) return {};
   if (whole_) return {{0, 0, width_, height_}};
   std::vector<TileRect> rects;
+  // Only the rectangles that reach the row above can grow onto this one.
+  std::size_t reachingAbove = 0;
   for (int row = 0; row < rows_; ++row) {
+    std::size_t reachingThis = rects.size();
     const std::uint8_t* tiles = tiles_.data() + static_cast<std::ptrdiff_t>(row * columns_);
     int column = 0;
     while (column < columns_) {
@@ -102,17 +107,25 @@ std::vector<PixelRect> ChangedArea::rectangles() const {
         }
       }
       column = run.right;
-      auto above = std::ranges::find_if(rects, [&](const TileRect& rect) {
+      auto candidates =
+          std::ranges::subrange(rects.begin() + static_cast<std::ptrdiff_t>(reachingAbove),
+                                rects.begin() + static_cast<std::ptrdiff_t>(reachingThis));
+      auto above = std::ranges::find_if(candidates, [&](const TileRect& rect) {
         if (rect.bottom != row || rect.right < run.left || rect.left > run.right) return false;
         TileRect joined = Union(rect, run);
-        return joined.area() <= kWasteFactor * joined.covered;
+        return joined.area() * kWasteDenominator <= joined.covered * kWasteNumerator;
       });
-      if (above != rects.end()) {
+      if (above != candidates.end()) {
         *above = Union(*above, run);
       } else {
         rects.push_back(run);
       }
     }
+    // Those grown onto this row move to the end, where the next row looks.
+    auto grown = std::stable_partition(
+        rects.begin() + static_cast<std::ptrdiff_t>(reachingAbove), rects.end(),
+        [row](const TileRect& rect) { return rect.bottom != row + 1; });
+    reachingAbove = static_cast<std::size_t>(grown - rects.begin());
   }
   JoinClosest(rects, kMostRectangles);
   std::vector<PixelRect> pixels;

@@ -75,6 +75,12 @@ class Display {
   // comes first; never later than deadline.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
+  // How long a key poll may wait for a key once the program is seen doing
+  // nothing but poll. A surface whose waits end at once for a key, a host
+  // event or a termination signal may give a long time; one without such
+  // a source of events keeps it short, so the program still runs on.
+  virtual std::chrono::microseconds idleWait() const { return std::chrono::milliseconds(1); }
+
   // The run time gives the display back; memory holds the restored start
   // screen. No other call follows.
   virtual void giveBack() = 0;

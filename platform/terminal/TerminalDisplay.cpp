@@ -173,6 +173,7 @@ void TerminalDisplay::redrawAll() {
   output_.setWidth(size_.columns);
   shown_.resize(size_.rows, size_.columns);
   next_.resize(size_.rows, size_.columns);
+  symbolsMapped_ = false;
 }
 
 void TerminalDisplay::present() {
@@ -205,10 +206,24 @@ void TerminalDisplay::presentCells() {
                                                                       : SymbolSet::Sextants;
     int width = memory.plane.width();
     int height = memory.plane.height();
-    if (!symbols_.laidOutFor(width, height, area, set)) symbols_.layout(width, height, area, set);
-    symbols_.map(memory.plane, PaletteOf(memory), next_);
+    Palette palette = PaletteOf(memory);
+    bool mapAll = !symbolsMapped_ || palette != mappedPalette_ || memory.changed.whole();
+    if (!symbols_.laidOutFor(width, height, area, set)) {
+      symbols_.layout(width, height, area, set);
+      mapAll = true;
+    }
+    // Only the cells over changed pixels are mapped again: mapping is the
+    // dearest part of a refresh.
+    if (mapAll) {
+      symbols_.map(memory.plane, palette, next_);
+    } else {
+      symbols_.mapChanged(memory.plane, palette, memory.changed.rectangles(), next_);
+    }
+    symbolsMapped_ = true;
+    mappedPalette_ = palette;
   } else {
     MapText(memory, next_);
+    symbolsMapped_ = false;
   }
   DrawChanges(shown_, next_, output_);
 }

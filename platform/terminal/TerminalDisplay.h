@@ -35,6 +35,8 @@ class TerminalDisplay final : public Display {
   std::chrono::microseconds presentInterval() const override;
   HostEvents pump(KeyQueue& keys) override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
+  // Waits end at a key, a host event or a signal: the idle program sleeps.
+  std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
   void giveBack() override;
 
  private:
@@ -71,6 +73,9 @@ class TerminalDisplay final : public Display {
   CellGrid shown_;
   CellGrid next_;
   SymbolMapper symbols_;
+  // next_ holds the symbols of the plane as last mapped, in this palette.
+  bool symbolsMapped_ = false;
+  Palette mappedPalette_{};
   std::unique_ptr<ImageEncoder> images_;
   bool imageShown_ = false;
   InputDecoder decoder_;

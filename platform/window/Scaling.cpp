@@ -19,6 +19,20 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   return evens | odds;
 }
 
+// Mix() over whole lines, channel byte by channel byte: in 16-bit lanes,
+// which the compiler turns into vector instructions.
+void MixLines(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count,
+              std::uint32_t weight) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(a);
+  const auto* second = reinterpret_cast<const std::uint8_t*>(b);
+  auto* mixed = reinterpret_cast<std::uint8_t*>(out);
+  auto w = static_cast<std::uint16_t>(weight);
+  auto rest = static_cast<std::uint16_t>(kWhole - weight);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count) * 4; ++i) {
+    mixed[i] = static_cast<std::uint8_t>((first[i] * w + second[i] * rest) >> 8);
+  }
+}
+
 }  // namespace
 
 std::vector<Tap> AxisTaps(int source, int destination, ScaleMode mode) {
@@ -111,7 +125,19 @@ void PictureScaler::layout(int pictureWidth, int pictureHeight, PixelRect box, S
   mode_ = mode;
   columns_ = MakeAxis(pictureWidth, box.width(), mode);
   rows_ = MakeAxis(pictureHeight, box.height(), mode);
-  blendRow_.assign(static_cast<std::size_t>(std::max(box.width(), 0)), 0);
+  weights_.clear();
+  columnPlan_.clear();
+  for (const Tap& tap : columns_.taps) {
+    auto weight = static_cast<std::uint32_t>(tap.weight);
+    auto known = std::ranges::find(weights_, weight);
+    if (known == weights_.end()) known = weights_.insert(weights_.end(), weight);
+    int second = tap.weight == kWhole ? tap.source : tap.source + 1;
+    columnPlan_.push_back({tap.source, second, static_cast<int>(known - weights_.begin()) * 256});
+  }
+  pairsReady_ = false;
+  for (std::vector<std::uint32_t>& line : lines_) {
+    line.assign(static_cast<std::size_t>(std::max(box.width(), 0)), 0);
+  }
 }
 
 PixelRect PictureScaler::shownArea(const PixelRect& source) const {
@@ -124,53 +150,67 @@ PixelRect PictureScaler::shownArea(const PixelRect& source) const {
   return area.empty() ? PixelRect{} : area;
 }
 
-void PictureScaler::drawRow(const std::uint8_t* sourceRow, const WindowColours& colours, int left,
-                            int right, std::uint32_t* out) const {
-  const Tap* taps = columns_.taps.data();
-  for (int x = left; x < right; ++x) {
-    const Tap& tap = taps[x];
-    std::uint32_t colour = colours[sourceRow[tap.source] & 0x0Fu];
-    if (tap.weight != kWhole) {
-      colour = Mix(colour, colours[sourceRow[tap.source + 1] & 0x0Fu],
-                   static_cast<std::uint32_t>(tap.weight));
+void PictureScaler::preparePairs(const WindowColours& colours) {
+  if (pairsReady_ && colours == pairColours_) return;
+  pairs_.resize(weights_.size() * 256);
+  for (std::size_t w = 0; w < weights_.size(); ++w) {
+    for (std::size_t pair = 0; pair < 256; ++pair) {
+      pairs_[w * 256 + pair] = Mix(colours[pair >> 4], colours[pair & 0x0Fu], weights_[w]);
     }
-    out[x] = colour;
+  }
+  pairColours_ = colours;
+  pairsReady_ = true;
+}
+
+// One table look-up a pixel: the blends of every pair of colours are made
+// beforehand for each share that occurs.
+void PictureScaler::drawRow(const std::uint8_t* sourceRow, int left, int right,
+                            std::uint32_t* out) const {
+  const Column* columns = columnPlan_.data();
+  const std::uint32_t* pairs = pairs_.data();
+  for (int x = left; x < right; ++x) {
+    const Column& column = columns[x];
+    unsigned pair = (sourceRow[column.first] & 0x0Fu) << 4 | (sourceRow[column.second] & 0x0Fu);
+    out[x] = pairs[static_cast<unsigned>(column.pairs) + pair];
   }
 }
 
-// Row by row: a row that takes one source row whole, as the row above it
-// did, is a copy of that row.
+// Row by row. Each source row the area needs is converted and stretched
+// across once, into one of two lines; a window row is then a copy of one
+// line or a blend of both.
 void PictureScaler::draw(const IndexedSource& picture, const WindowColours& colours,
                          const PixelRect& area, PixelTarget target) {
   assert(picture.width == pictureWidth_ && picture.height == pictureHeight_);
+  preparePairs(colours);
   int left = area.left - box_.left;
   int right = area.right - box_.left;
   auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
-  const std::uint32_t* previous = nullptr;
-  int previousSource = -1;
+  int lineSource[2] = {-1, -1};
+  std::uint32_t* lines[2] = {lines_[0].data(), lines_[1].data()};
+  // The line holding source row s, converted now if neither does.
+  auto line = [&](int s) -> const std::uint32_t* {
+    if (lineSource[0] == s) return lines[0];
+    if (lineSource[1] == s) return lines[1];
+    // Rows come in order: the line of the lower source row is free.
+    int free = lineSource[0] < lineSource[1] ? 0 : 1;
+    drawRow(picture.pixels + static_cast<std::ptrdiff_t>(s) * picture.pitch, left, right,
+            lines[free]);
+    lineSource[free] = s;
+    return lines[free];
+  };
   for (int y = area.top - box_.top; y < area.bottom - box_.top; ++y) {
     const Tap& tap = rows_.taps[static_cast<std::size_t>(y)];
     std::uint32_t* out =
         target.pixels + static_cast<std::ptrdiff_t>(box_.top + y) * target.pitch + box_.left;
-    const std::uint8_t* sourceRow =
-        picture.pixels + static_cast<std::ptrdiff_t>(tap.source) * picture.pitch;
+    const std::uint32_t* upper = line(tap.source);
     if (tap.weight == kWhole) {
-      if (previous != nullptr && previousSource == tap.source) {
-        std::memcpy(out + left, previous + left, rowBytes);
-      } else {
-        drawRow(sourceRow, colours, left, right, out);
-      }
-      previous = out;
-      previousSource = tap.source;
+      std::memcpy(out + left, upper + left, rowBytes);
       continue;
     }
-    drawRow(sourceRow, colours, left, right, out);
-    drawRow(sourceRow + picture.pitch, colours, left, right, blendRow_.data());
-    auto weight = static_cast<std::uint32_t>(tap.weight);
-    for (int x = left; x < right; ++x) {
-      out[x] = Mix(out[x], blendRow_[static_cast<std::size_t>(x)], weight);
-    }
-    previous = nullptr;
+    const std::uint32_t* lower = line(tap.source + 1);
+    upper = line(tap.source);
+    MixLines(upper + left, lower + left, out + left, right - left,
+             static_cast<std::uint32_t>(tap.weight));
   }
 }
 

@@ -84,8 +84,8 @@ class PictureScaler {
     std::vector<int> endUse;
   };
   static Axis MakeAxis(int source, int destination, ScaleMode mode);
-  void drawRow(const std::uint8_t* sourceRow, const WindowColours& colours, int left, int right,
-               std::uint32_t* out) const;
+  void preparePairs(const WindowColours& colours);
+  void drawRow(const std::uint8_t* sourceRow, int left, int right, std::uint32_t* out) const;
 
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
@@ -93,7 +93,20 @@ class PictureScaler {
   ScaleMode mode_ = ScaleMode::Sharp;
   Axis columns_;
   Axis rows_;
-  std::vector<std::uint32_t> blendRow_;
+  // Each window column: the two source columns it blends, and where its
+  // share's table of blended colour pairs starts in pairs_.
+  struct Column {
+    int first = 0;
+    int second = 0;
+    int pairs = 0;
+  };
+  std::vector<Column> columnPlan_;
+  std::vector<std::uint32_t> weights_;  // the distinct shares of the columns
+  std::vector<std::uint32_t> pairs_;    // 256 blended pairs for each share
+  WindowColours pairColours_{};
+  bool pairsReady_ = false;
+  // Two source rows converted and stretched across.
+  std::vector<std::uint32_t> lines_[2];
 };
 
 }  // namespace orbivane::platform::window

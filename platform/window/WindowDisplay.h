@@ -35,6 +35,8 @@ class WindowDisplay final : public Display {
   std::chrono::microseconds presentInterval() const override;
   HostEvents pump(KeyQueue& keys) override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
+  // Waits end at a key, a host event or a signal: the idle program sleeps.
+  std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
   void giveBack() override;
 
   // How the window draws: the name of the SDL renderer chosen at takeOver(),

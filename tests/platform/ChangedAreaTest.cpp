@@ -41,9 +41,12 @@ TEST(ChangedAreaTest, MarkedPixelsComeBackAsTheirTilesJoinedIntoFewRectangles) {
        {{0, 0}, {600, 0}},
        {{0, 0, 16, 8}, {592, 0, 608, 8}}},
       {"a column of tiles is one rectangle", {{5, 0}, {5, 8}, {5, 16}}, {{0, 0, 16, 24}}},
-      {"a steep diagonal grows down while it wastes little",
-       {{0, 0}, {16, 8}, {32, 16}, {48, 24}},
-       {{0, 0, 32, 16}, {32, 16, 64, 32}}},
+      {"runs that mostly overlap grow into one rectangle",
+       {{0, 0}, {16, 0}, {32, 0}, {16, 8}, {32, 8}, {48, 8}},
+       {{0, 0, 64, 16}}},
+      {"a diagonal of single tiles stays tile by tile: joined, most would be waste",
+       {{0, 0}, {16, 8}, {32, 16}},
+       {{0, 0, 16, 8}, {16, 8, 32, 16}, {32, 16, 48, 24}}},
       {"the tiles at the plane's edge end at the edge", {{639, 349}}, {{624, 344, 640, 350}}},
   };
   for (const RectanglesCase& c : cases) {

@@ -71,11 +71,11 @@ TEST(ScalingTest, SharpBlendsOnlyAtEdgesBetweenSourcePixelsAtTheWindowsUsualSize
       ++blended;
       ASSERT_LT(taps[x].source + 1, size.source);
     }
-    int whole = size.destination / size.source;
     // One blended pixel at most for each edge, and none within a pixel's repeats.
     EXPECT_LE(blended, size.source - 1) << size.source << " to " << size.destination;
-    if (size.destination % size.source == 0) EXPECT_EQ(blended, 0);
-    EXPECT_GE(whole, 1);
+    if (size.destination % size.source == 0) {
+      EXPECT_EQ(blended, 0);
+    }
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(ScalerTest, IntegerScalingRepeatsEveryPixelExactly) {
   std::vector<std::uint32_t> out = Draw(ScaleMode::Integer, 8, 4, {0, 0, 8, 4});
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 8; ++x) {
-      ASSERT_EQ(out[static_cast<std::size_t>(y * 8 + x)], colours[(y / 2) * 4 + x / 2])
+      ASSERT_EQ(out[static_cast<std::size_t>(y * 8 + x)], colours[static_cast<std::size_t>((y / 2) * 4 + x / 2)])
           << x << "," << y;
     }
   }
