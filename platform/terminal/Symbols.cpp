@@ -133,8 +133,9 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
 }
 
 std::pair<int, int> SymbolMapper::CellsOver(const std::vector<Span>& spans, int partsPerCell,
-                                             int begin, int end) {
-  auto first = std::ranges::partition_point(spans, [begin](const Span& s) { return s.end <= begin; });
+                                            int begin, int end) {
+  auto first =
+      std::ranges::partition_point(spans, [begin](const Span& s) { return s.end <= begin; });
   auto last = std::ranges::partition_point(spans, [end](const Span& s) { return s.begin < end; });
   if (first >= last) return {0, -1};
   return {static_cast<int>(first - spans.begin()) / partsPerCell,

@@ -78,6 +78,11 @@ class TerminalDisplay final : public Display {
   Palette mappedPalette_{};
   std::unique_ptr<ImageEncoder> images_;
   bool imageShown_ = false;
+  // The terminal shows the whole picture of this area and palette, so a
+  // refresh may send only what changed.
+  bool imageComplete_ = false;
+  PictureArea imageArea_{};
+  Palette imagePalette_{};
   InputDecoder decoder_;
 
   // A terminal that takes plain lines only gets the text screen once it
