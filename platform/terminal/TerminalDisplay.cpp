@@ -23,8 +23,11 @@ namespace orbivane::platform::terminal {
 namespace {
 
 constexpr auto kCellInterval = std::chrono::microseconds(33'000);
-// An image protocol costs a whole picture per refresh.
+// An image protocol costs a picture, or parts of one, per refresh: at most
+// ten a second, and about 800 KB a second: the next picture, which gathers
+// the changes of a longer wait, may be larger than the last one.
 constexpr auto kImageInterval = std::chrono::microseconds(100'000);
+constexpr std::int64_t kImageBytesPerSecond = 800'000;
 // How long a text screen stands still before a terminal of plain lines gets it.
 constexpr auto kSettleTime = std::chrono::milliseconds(250);
 // Where the terminal does not tell its cells' size in pixels.
@@ -198,7 +201,9 @@ void TerminalDisplay::takeOver(const DisplayMemory& memory) {
 
 std::chrono::microseconds TerminalDisplay::presentInterval() const {
   bool image = images_ && memory_ != nullptr && memory_->mode.isGraphics();
-  return image ? kImageInterval : kCellInterval;
+  if (!image) return kCellInterval;
+  auto sending = std::chrono::microseconds(imageBytes_ * 1'000'000 / kImageBytesPerSecond);
+  return std::max<std::chrono::microseconds>(kImageInterval, sending);
 }
 
 void TerminalDisplay::redrawAll() {
@@ -219,6 +224,7 @@ void TerminalDisplay::present() {
   }
   if (images_ && memory_->mode.isGraphics()) {
     presentImage();
+    imageBytes_ = static_cast<std::int64_t>(output_.bytes().size());
   } else {
     presentCells();
   }

@@ -6,6 +6,7 @@
 // keyboard. The terminal is opened as /dev/tty, so standard input and
 // output may be redirected elsewhere.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,8 @@ class TerminalDisplay final : public Display {
   // The terminal shows the whole picture of this area and palette, so a
   // refresh may send only what changed.
   bool imageComplete_ = false;
+  // The size of the last picture sent, which sets the time until the next.
+  std::int64_t imageBytes_ = 0;
   PictureArea imageArea_{};
   Palette imagePalette_{};
   InputDecoder decoder_;
