@@ -11,11 +11,18 @@
 
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
+#include "platform/Clock.h"
 #include "platform/memory/MemoryDisplay.h"
+#include "runtime/errors/Errors.h"
+// A web build has the page as its one surface and writes no files.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebDisplay.h"
+#else
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
-#include "runtime/errors/Errors.h"
+#include "platform/window/WindowIcon.h"
+#endif
 
 namespace {
 
@@ -28,6 +35,21 @@ int UsageError(const std::string& message) {
                static_cast<int>(orbivane::cli::Usage().size()), orbivane::cli::Usage().data());
   return kUsageStatus;
 }
+
+#ifdef __EMSCRIPTEN__
+
+std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
+                                                         std::string& error) {
+  if (options.display == DisplayChoice::Automatic && !options.screenshot) {
+    return std::make_unique<orbivane::platform::web::WebDisplay>();
+  }
+  error = "a web page shows the program on its canvas, and only there";
+  return nullptr;
+}
+
+void SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&) {}
+
+#else
 
 orbivane::platform::window::ScaleMode ScaleModeOf(orbivane::cli::ScaleChoice choice) {
   using orbivane::platform::window::ScaleMode;
@@ -46,8 +68,8 @@ orbivane::platform::window::ScaleMode ScaleModeOf(orbivane::cli::ScaleChoice cho
 std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
                                                         std::string& error) {
   try {
-    return std::make_unique<orbivane::platform::WindowDisplay>(
-        orbivane::platform::WindowOptions{options.fullScreen, ScaleModeOf(options.scale)});
+    return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
+        options.fullScreen, orbivane::platform::ProgramIcon(), ScaleModeOf(options.scale)});
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -80,6 +102,10 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   using orbivane::platform::MemoryDisplay;
   switch (options.display) {
     case DisplayChoice::Offscreen:
+      if (options.keysFromDisplay) {
+        error = "--display=offscreen has no keys of its own: leave out --keys-from-display";
+        return nullptr;
+      }
       if (isatty(STDIN_FILENO)) {
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
@@ -114,6 +140,8 @@ void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMe
   }
 }
 
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,7 +154,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("orbivane %s\n", ORBIVANE_VERSION);
+    std::printf(
+        "orbivane %s\n"
+        "Copyright (C) 2026 The ORBIVANE developers\n"
+        "License MIT: <https://opensource.org/license/mit>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        ORBIVANE_VERSION);
     return 0;
   }
 
@@ -137,7 +171,13 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
   orbivane::RunHooks hooks;
+  hooks.keysFromDisplay = options.keysFromDisplay;
+  hooks.textToDisplay = options.textToDisplay;
+#ifdef __EMSCRIPTEN__
+  hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
+#endif
   if (options.screenshot) {
     hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
       SaveLastScreen(path, memory);

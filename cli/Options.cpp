@@ -27,6 +27,31 @@ bool TakeValue(std::string_view argument, std::string_view name, std::string_vie
   return true;
 }
 
+// Two decimal digits at text[at], at most limit.
+std::optional<int> TwoDigits(std::string_view text, std::size_t at, int limit) {
+  if (text.size() < at + 2) return std::nullopt;
+  char tens = text[at];
+  char units = text[at + 1];
+  if (tens < '0' || tens > '9' || units < '0' || units > '9') return std::nullopt;
+  int value = (tens - '0') * 10 + (units - '0');
+  if (value > limit) return std::nullopt;
+  return value;
+}
+
+// HH:MM:SS or HH:MM:SS.hh, each field two digits.
+std::optional<platform::TimeOfDay> TimeOfDayNamed(std::string_view text) {
+  if (text.size() != 8 && text.size() != 11) return std::nullopt;
+  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
+    return std::nullopt;
+  }
+  std::optional<int> hours = TwoDigits(text, 0, 23);
+  std::optional<int> minutes = TwoDigits(text, 3, 59);
+  std::optional<int> seconds = TwoDigits(text, 6, 59);
+  std::optional<int> hundredths = text.size() == 11 ? TwoDigits(text, 9, 99) : 0;
+  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+  return platform::TimeOfDay{*hours, *minutes, *seconds, *hundredths};
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
@@ -40,6 +65,10 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
       options.version = true;
     } else if (argument == "--full-screen") {
       options.fullScreen = true;
+    } else if (argument == "--keys-from-display") {
+      options.keysFromDisplay = true;
+    } else if (argument == "--text-to-display") {
+      options.textToDisplay = true;
     } else if (TakeValue(argument, "--display", value)) {
       std::optional<DisplayChoice> choice = DisplayNamed(value);
       if (!choice) {
@@ -66,6 +95,13 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
         return result;
       }
       options.screenshot = std::string(value);
+    } else if (TakeValue(argument, "--time-of-day", value)) {
+      options.timeOfDay = TimeOfDayNamed(value);
+      if (!options.timeOfDay) {
+        result.error =
+            "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '" + std::string(value) + "'";
+        return result;
+      }
     } else {
       result.error = "unknown option '" + std::string(argument) + "'";
       return result;
@@ -78,7 +114,8 @@ std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--help] [--version]\n"
+         "                [--screenshot=FILE.png] [--time-of-day=HH:MM:SS[.hh]]\n"
+         "                [--keys-from-display] [--text-to-display] [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
          "  --display=terminal   show it in the controlling terminal\n"
@@ -90,6 +127,12 @@ std::string_view Usage() {
          "                       each point; integer: whole multiples only, centred\n"
          "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
+         "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
+         "                       and runs on from there, so a run can be repeated exactly\n"
+         "  --keys-from-display  take keys from the window or terminal even when standard\n"
+         "                       input is redirected (a desktop launcher gives /dev/null)\n"
+         "  --text-to-display    show printed text on the screen even when standard output\n"
+         "                       is redirected\n"
          "\n"
          "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n";
 }

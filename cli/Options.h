@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace orbivane::cli {
 
 enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
@@ -20,6 +22,12 @@ struct Options {
   // How the terminal shows pixels; empty: as the terminal database suggests.
   std::string terminalGraphics;
   std::optional<std::string> screenshot;
+  // Where the program's clock starts; empty: the host's local time.
+  std::optional<platform::TimeOfDay> timeOfDay;
+  // Keys from the display, text to it, even when standard input or output
+  // is redirected (as a desktop launcher does).
+  bool keysFromDisplay = false;
+  bool textToDisplay = false;
   bool help = false;
   bool version = false;
 };

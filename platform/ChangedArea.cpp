@@ -107,15 +107,15 @@ std::vector<PixelRect> ChangedArea::rectangles() const {
         }
       }
       column = run.right;
-      auto candidates =
-          std::ranges::subrange(rects.begin() + static_cast<std::ptrdiff_t>(reachingAbove),
-                                rects.begin() + static_cast<std::ptrdiff_t>(reachingThis));
-      auto above = std::ranges::find_if(candidates, [&](const TileRect& rect) {
-        if (rect.bottom != row || rect.right < run.left || rect.left > run.right) return false;
-        TileRect joined = Union(rect, run);
-        return joined.area() * kWasteDenominator <= joined.covered * kWasteNumerator;
-      });
-      if (above != candidates.end()) {
+      auto candidatesEnd = rects.begin() + static_cast<std::ptrdiff_t>(reachingThis);
+      auto above = std::find_if(
+          rects.begin() + static_cast<std::ptrdiff_t>(reachingAbove), candidatesEnd,
+          [&](const TileRect& rect) {
+            if (rect.bottom != row || rect.right < run.left || rect.left > run.right) return false;
+            TileRect joined = Union(rect, run);
+            return joined.area() * kWasteDenominator <= joined.covered * kWasteNumerator;
+          });
+      if (above != candidatesEnd) {
         *above = Union(*above, run);
       } else {
         rects.push_back(run);
@@ -139,7 +139,7 @@ std::vector<PixelRect> ChangedArea::rectangles() const {
 }
 
 void ChangedArea::clear() {
-  if (any_) std::ranges::fill(tiles_, std::uint8_t{0});
+  if (any_) std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{0});
   any_ = false;
   whole_ = false;
 }

@@ -1,10 +1,39 @@
 #include "platform/Clock.h"
 
 #include <ctime>
+#include <optional>
 
 namespace orbivane::platform {
+namespace {
+
+using Hundredths = std::chrono::duration<long long, std::centi>;
+constexpr long long kHundredthsPerDay = 24LL * 60 * 60 * 100;
+
+struct PinnedClock {
+  TimeOfDay start;
+  std::chrono::steady_clock::time_point startedAt;
+};
+
+std::optional<PinnedClock> pinned;
+
+}  // namespace
+
+TimeOfDay TimeOfDayAfter(TimeOfDay start, std::chrono::steady_clock::duration elapsed) {
+  long long since =
+      ((start.hours * 60LL + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
+  long long now = (since + std::chrono::floor<Hundredths>(elapsed).count()) % kHundredthsPerDay;
+  return {static_cast<int>(now / 360'000), static_cast<int>(now / 6'000 % 60),
+          static_cast<int>(now / 100 % 60), static_cast<int>(now % 100)};
+}
+
+void StartClockAt(TimeOfDay start) {
+  pinned = PinnedClock{start, std::chrono::steady_clock::now()};
+}
 
 TimeOfDay LocalTimeOfDay() {
+  if (pinned) {
+    return TimeOfDayAfter(pinned->start, std::chrono::steady_clock::now() - pinned->startedAt);
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};

@@ -2,6 +2,8 @@
 
 // The local time of day, as the old clock call gave it.
 
+#include <chrono>
+
 namespace orbivane::platform {
 
 struct TimeOfDay {
@@ -11,6 +13,14 @@ struct TimeOfDay {
   int hundredths = 0;
 };
 
+// The host's local time of day, or the pinned clock once StartClockAt ran.
 TimeOfDay LocalTimeOfDay();
+
+// From now on LocalTimeOfDay reads start and runs on from there with the
+// monotonic clock, wrapping at midnight, so a run can be repeated exactly.
+void StartClockAt(TimeOfDay start);
+
+// The pinned clock's reading elapsed after it was started at start.
+TimeOfDay TimeOfDayAfter(TimeOfDay start, std::chrono::steady_clock::duration elapsed);
 
 }  // namespace orbivane::platform

@@ -72,7 +72,8 @@ class Display {
   virtual HostEvents pump(KeyQueue& keys) = 0;
 
   // Block until a host event may be waiting or until deadline, whichever
-  // comes first; never later than deadline.
+  // comes first; never later than deadline, except while the host holds the
+  // program as it would a stopped process (a hidden web page).
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // How long a key poll may wait for a key once the program is seen doing

@@ -35,25 +35,6 @@ class KeyQueue {
   std::deque<KeyStroke> keys_;
 };
 
-// PC scan codes of the extended keys, as the numeric pad and the function
-// keys give them.
-namespace scan {
-inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
-inline constexpr std::uint8_t kF10 = 68;
-inline constexpr std::uint8_t kF11 = 133;
-inline constexpr std::uint8_t kF12 = 134;
-inline constexpr std::uint8_t kHome = 71;
-inline constexpr std::uint8_t kUp = 72;
-inline constexpr std::uint8_t kPageUp = 73;
-inline constexpr std::uint8_t kLeft = 75;
-inline constexpr std::uint8_t kRight = 77;
-inline constexpr std::uint8_t kEnd = 79;
-inline constexpr std::uint8_t kDown = 80;
-inline constexpr std::uint8_t kPageDown = 81;
-inline constexpr std::uint8_t kInsert = 82;
-inline constexpr std::uint8_t kDelete = 83;
-}  // namespace scan
-
 // Character code of a grey cursor-block key of an enhanced keyboard.
 inline constexpr std::uint8_t kGreyKeyPrefix = 224;
 

@@ -45,7 +45,8 @@ struct KeyboardState {
 };
 
 struct PacingState {
-  // When the frame now being paced is due to end.
+  // When the frame now being paced is due to end; the zero time point before
+  // the first frame.
   platform::MonotonicClock::time_point deadline{};
 };
 

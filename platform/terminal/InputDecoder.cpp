@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/font/Font.h"
+#include "platform/keys/PcKeys.h"
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -11,11 +12,6 @@ constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kDelete = 0x7F;
 // No key's sequence is longer; a longer one is still read to its end.
 constexpr std::size_t kLongestSequence = 16;
-
-std::uint8_t Pick(Modifiers modifiers, int plain, int shift, int control, int alt) {
-  int code = modifiers.alt ? alt : modifiers.control ? control : modifiers.shift ? shift : plain;
-  return static_cast<std::uint8_t>(code);
-}
 
 bool IsFinal(std::uint8_t byte) {
   return byte >= 0x40 && byte <= 0x7E;
@@ -127,90 +123,72 @@ Modifiers ModifiersOfParameter(int parameter) {
   return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
+namespace {
+
+// The name of the key in the table of PC keys.
 // clang-format off
-std::uint8_t ScanCodeOf(NamedKey key, Modifiers modifiers) {
-  Modifiers m = modifiers;
+std::string_view PcKeyNameOf(NamedKey key) {
   switch (key) {
-    case NamedKey::Up: return Pick(m, 72, 72, 141, 152);
-    case NamedKey::Down: return Pick(m, 80, 80, 145, 160);
-    case NamedKey::Right: return Pick(m, 77, 77, 116, 157);
-    case NamedKey::Left: return Pick(m, 75, 75, 115, 155);
-    case NamedKey::Home: return Pick(m, 71, 71, 119, 151);
-    case NamedKey::End: return Pick(m, 79, 79, 117, 159);
-    case NamedKey::PageUp: return Pick(m, 73, 73, 132, 153);
-    case NamedKey::PageDown: return Pick(m, 81, 81, 118, 161);
-    case NamedKey::Insert: return Pick(m, 82, 82, 146, 162);
-    case NamedKey::Delete: return Pick(m, 83, 83, 147, 163);
-    case NamedKey::F1: return Pick(m, 59, 84, 94, 104);
-    case NamedKey::F2: return Pick(m, 60, 85, 95, 105);
-    case NamedKey::F3: return Pick(m, 61, 86, 96, 106);
-    case NamedKey::F4: return Pick(m, 62, 87, 97, 107);
-    case NamedKey::F5: return Pick(m, 63, 88, 98, 108);
-    case NamedKey::F6: return Pick(m, 64, 89, 99, 109);
-    case NamedKey::F7: return Pick(m, 65, 90, 100, 110);
-    case NamedKey::F8: return Pick(m, 66, 91, 101, 111);
-    case NamedKey::F9: return Pick(m, 67, 92, 102, 112);
-    case NamedKey::F10: return Pick(m, 68, 93, 103, 113);
-    case NamedKey::F11: return Pick(m, 133, 135, 137, 139);
-    case NamedKey::F12: return Pick(m, 134, 136, 138, 140);
-    case NamedKey::BackTab: return 15;
-    case NamedKey::None: return 0;
+    case NamedKey::Up: return "ArrowUp";
+    case NamedKey::Down: return "ArrowDown";
+    case NamedKey::Right: return "ArrowRight";
+    case NamedKey::Left: return "ArrowLeft";
+    case NamedKey::Home: return "Home";
+    case NamedKey::End: return "End";
+    case NamedKey::PageUp: return "PageUp";
+    case NamedKey::PageDown: return "PageDown";
+    case NamedKey::Insert: return "Insert";
+    case NamedKey::Delete: return "Delete";
+    case NamedKey::F1: return "F1";
+    case NamedKey::F2: return "F2";
+    case NamedKey::F3: return "F3";
+    case NamedKey::F4: return "F4";
+    case NamedKey::F5: return "F5";
+    case NamedKey::F6: return "F6";
+    case NamedKey::F7: return "F7";
+    case NamedKey::F8: return "F8";
+    case NamedKey::F9: return "F9";
+    case NamedKey::F10: return "F10";
+    case NamedKey::F11: return "F11";
+    case NamedKey::F12: return "F12";
+    case NamedKey::BackTab: return "Tab";
+    case NamedKey::None: return {};
   }
-  return 0;
+  return {};
 }
 // clang-format on
 
-// clang-format off
-std::uint8_t AltScanCodeOf(char character) {
-  switch (character) {
-    case 'q': return 16;
-    case 'w': return 17;
-    case 'e': return 18;
-    case 'r': return 19;
-    case 't': return 20;
-    case 'y': return 21;
-    case 'u': return 22;
-    case 'i': return 23;
-    case 'o': return 24;
-    case 'p': return 25;
-    case 'a': return 30;
-    case 's': return 31;
-    case 'd': return 32;
-    case 'f': return 33;
-    case 'g': return 34;
-    case 'h': return 35;
-    case 'j': return 36;
-    case 'k': return 37;
-    case 'l': return 38;
-    case 'z': return 44;
-    case 'x': return 45;
-    case 'c': return 46;
-    case 'v': return 47;
-    case 'b': return 48;
-    case 'n': return 49;
-    case 'm': return 50;
-    case '1': return 120;
-    case '2': return 121;
-    case '3': return 122;
-    case '4': return 123;
-    case '5': return 124;
-    case '6': return 125;
-    case '7': return 126;
-    case '8': return 127;
-    case '9': return 128;
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    default: return 0;
-  }
+}  // namespace
+
+std::uint8_t ScanCodeOf(NamedKey key, Modifiers modifiers) {
+  const keys::PcKey* pc = keys::PcKeyNamed(PcKeyNameOf(key));
+  if (pc == nullptr) return 0;
+  // Back-tab is the terminal's name for Shift with Tab.
+  if (key == NamedKey::BackTab) return pc->shift.scan;
+  return keys::StrokeOf(*pc, {modifiers.shift, modifiers.control, modifiers.alt}).scan;
 }
-// clang-format on
+
+std::uint8_t AltScanCodeOf(char character) {
+  std::string name;
+  if (character >= 'a' && character <= 'z') {
+    name = {'K', 'e', 'y', static_cast<char>(character - 'a' + 'A')};
+  } else if (character >= '0' && character <= '9') {
+    name = {'D', 'i', 'g', 'i', 't', character};
+  } else if (character == '-') {
+    name = "Minus";
+  } else if (character == '=') {
+    name = "Equal";
+  } else {
+    return 0;
+  }
+  return keys::PcKeyNamed(name)->alt.scan;
+}
 
 std::optional<KeyStroke> KeyOfSequence(std::string_view sequence) {
   if (sequence.empty()) return std::nullopt;
   if (sequence.size() == 1) {
     char only = sequence[0];
-    if (static_cast<std::uint8_t>(only) == kDelete) return KeyStroke{0, 14};
+    if (static_cast<std::uint8_t>(only) == kDelete) return keys::PcKeyNamed("Backspace")->alt;
     // Alt with a capital letter gives the same key as with a small one.
     if (only >= 'A' && only <= 'Z') only = static_cast<char>(only - 'A' + 'a');
     return Extended(AltScanCodeOf(only));
@@ -241,7 +219,7 @@ void InputDecoder::reset() {
   state_ = State::Ground;
   pending_.clear();
   overlong_ = false;
-  utf8Left_ = 0;
+  utf8_.reset();
 }
 
 void InputDecoder::feed(std::span<const std::uint8_t> bytes, DecoderClock::time_point now,
@@ -272,7 +250,7 @@ void InputDecoder::ground(std::uint8_t byte, KeyQueue& keys) {
   }
   if (byte == 0) {
     // Ctrl+Space and Ctrl+@: the PC's Ctrl+2, an extended key.
-    keys.push({0, 3});
+    keys.push(platform::keys::PcKeyNamed("Digit2")->ctrl);
     return;
   }
   if (byte == kDelete) {
@@ -284,21 +262,8 @@ void InputDecoder::ground(std::uint8_t byte, KeyQueue& keys) {
     keys.push({byte, 0});
     return;
   }
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    utf8Left_ = 1;
-    utf8Value_ = byte & 0x1Fu;
-    utf8Least_ = 0x80;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    utf8Left_ = 2;
-    utf8Value_ = byte & 0x0Fu;
-    utf8Least_ = 0x800;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    utf8Left_ = 3;
-    utf8Value_ = byte & 0x07u;
-    utf8Least_ = 0x10000;
-  } else {
-    return;  // a byte no UTF-8 character starts with
-  }
+  // A byte no UTF-8 character starts with is dropped.
+  if (utf8_.feed(byte) != platform::keys::Utf8Reader::Outcome::Partial) return;
   state_ = State::Utf8;
 }
 
@@ -358,18 +323,16 @@ void InputDecoder::finishSequence(KeyQueue& keys) {
 }
 
 void InputDecoder::utf8(std::uint8_t byte, KeyQueue& keys) {
-  if ((byte & 0xC0u) != 0x80u) {
-    reset();
+  using Outcome = platform::keys::Utf8Reader::Outcome;
+  Outcome outcome = utf8_.feed(byte);
+  if (outcome == Outcome::Partial) return;
+  reset();
+  if (outcome == Outcome::NotTaken) {
     ground(byte, keys);
     return;
   }
-  utf8Value_ = (utf8Value_ << 6) | (byte & 0x3Fu);
-  if (--utf8Left_ > 0) return;
-  char32_t value = utf8Value_;
-  bool valid = value >= utf8Least_ && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-  reset();
-  if (!valid) return;
-  if (auto code = UnicodeToCp437(value)) keys.push({*code, 0});
+  if (outcome != Outcome::Character) return;
+  if (auto code = UnicodeToCp437(utf8_.character())) keys.push({*code, 0});
 }
 
 void InputDecoder::expire(DecoderClock::time_point now, KeyQueue& keys) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/Keyboard.h"
+#include "platform/keys/Utf8.h"
 
 namespace orbivane::platform::terminal {
 
@@ -95,9 +96,7 @@ class InputDecoder {
   State state_ = State::Ground;
   std::string pending_;    // the sequence so far, without its ESC
   bool overlong_ = false;  // longer than any key's: dropped at its end
-  char32_t utf8Value_ = 0;
-  int utf8Left_ = 0;
-  char32_t utf8Least_ = 0;
+  keys::Utf8Reader utf8_;
   DecoderClock::time_point lastByte_{};
 };
 

@@ -1,75 +1,26 @@
 #include "platform/window/KeyTranslation.h"
 
 #include <utility>
+#include <vector>
 
-#include "platform/font/Font.h"
+#include "platform/keys/Utf8.h"
 
 namespace orbivane::platform::window {
 namespace {
 
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kDeleteCharacter = 127;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEnterScan = 28;
-// Alt with the digit row gives 120 for 1 up to 129 for 0, then 130 and 131
-// for the two keys right of it.
-constexpr std::uint8_t kAltDigitScan = 120;
-constexpr std::uint8_t kAltMinusScan = 130;
-constexpr std::uint8_t kAltEqualsScan = 131;
-
-KeyPress Stroke(std::uint8_t character, std::uint8_t scan) {
-  return {KeyRoute::Stroke, {character, scan}};
+KeyPress Stroke(KeyStroke stroke) {
+  return {KeyRoute::Stroke, stroke};
 }
 
 constexpr KeyPress kSwallow{KeyRoute::Swallow, {}};
 
-// 0..11 for F1..F12, -1 for any other key.
-int FunctionKeyIndex(SDL_Scancode scancode) {
-  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-    return static_cast<int>(scancode) - static_cast<int>(SDL_SCANCODE_F1);
-  }
-  return -1;
+// A stroke the old keyboard gave, or a swallowed press where it gave none.
+KeyPress StrokeOrSwallow(KeyStroke stroke) {
+  return stroke == KeyStroke{} ? kSwallow : Stroke(stroke);
 }
 
-// F1..F10 give 59..68 alone, 84..93 with Shift, 94..103 with Ctrl and
-// 104..113 with Alt; F11 and F12 give 133 and 134, then 135/136, 137/138,
-// 139/140 in the same order of modifiers. Alt wins over Ctrl over Shift.
-std::uint8_t FunctionKeyScan(int index, std::uint16_t modifiers) {
-  int offset = 0;
-  if (modifiers & KMOD_LALT) {
-    offset = 3;
-  } else if (modifiers & KMOD_CTRL) {
-    offset = 2;
-  } else if (modifiers & KMOD_SHIFT) {
-    offset = 1;
-  }
-  if (index < 10) {
-    constexpr int kFirst[] = {59, 84, 94, 104};
-    return static_cast<std::uint8_t>(kFirst[offset] + index);
-  }
-  return static_cast<std::uint8_t>(133 + 2 * offset + (index - 10));
-}
-
-// The cursor block between the main keys and the numeric pad.
-bool IsGreyCursorKey(SDL_Scancode scancode) {
-  switch (scancode) {
-    case SDL_SCANCODE_INSERT:
-    case SDL_SCANCODE_HOME:
-    case SDL_SCANCODE_PAGEUP:
-    case SDL_SCANCODE_DELETE:
-    case SDL_SCANCODE_END:
-    case SDL_SCANCODE_PAGEDOWN:
-    case SDL_SCANCODE_RIGHT:
-    case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_DOWN:
-    case SDL_SCANCODE_UP:
-      return true;
-    default:
-      return false;
-  }
+bool IsFunctionKey(SDL_Scancode scancode) {
+  return scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12;
 }
 
 // The numeric-pad keys that move the cursor while Num Lock is off.
@@ -78,190 +29,191 @@ bool IsPadCursorKey(SDL_Scancode scancode) {
          scancode == SDL_SCANCODE_KP_PERIOD;
 }
 
-// Ctrl with a letter of the user's layout gives 1..26; with [ \ ] 27..29.
-KeyPress ControlStroke(SDL_Keycode key, std::uint8_t scan) {
+// The key of the user's layout that a key code names, for Ctrl: a letter or [ \ ].
+const keys::PcKey* LayoutKeyForCtrl(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) {
-    return Stroke(static_cast<std::uint8_t>(key - SDLK_a + 1), scan);
+    const char name[] = {'K', 'e', 'y', static_cast<char>(key - SDLK_a + 'A')};
+    return keys::PcKeyNamed(std::string_view(name, sizeof name));
   }
   switch (key) {
     case SDLK_LEFTBRACKET:
-      return Stroke(27, scan);
+      return keys::PcKeyNamed("BracketLeft");
     case SDLK_BACKSLASH:
-      return Stroke(28, scan);
+      return keys::PcKeyNamed("Backslash");
     case SDLK_RIGHTBRACKET:
-      return Stroke(29, scan);
+      return keys::PcKeyNamed("BracketRight");
     default:
-      return kSwallow;
+      return nullptr;
   }
 }
 
-// Alt with a key of the letter rows or the digit row gives character 0 and
-// a code of the key's position.
-KeyPress AltStroke(SDL_Scancode scancode, std::uint8_t scan) {
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return Stroke(0, scan);
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    int digit = static_cast<int>(scancode) - static_cast<int>(SDL_SCANCODE_1);
-    return Stroke(0, static_cast<std::uint8_t>(kAltDigitScan + digit));
-  }
-  if (scancode == SDL_SCANCODE_MINUS) return Stroke(0, kAltMinusScan);
-  if (scancode == SDL_SCANCODE_EQUALS) return Stroke(0, kAltEqualsScan);
-  return kSwallow;
+// Ctrl with a letter of the user's layout gives 1..26; with [ \ ] 27..29;
+// the scan code stays the key's position.
+KeyPress ControlStroke(SDL_Keycode key, std::uint8_t scan) {
+  const keys::PcKey* layoutKey = LayoutKeyForCtrl(key);
+  if (layoutKey == nullptr) return kSwallow;
+  return Stroke({layoutKey->ctrl.character, scan});
 }
 
-// The bytes of a UTF-8 sequence that starts with lead; 0 when lead cannot start one.
-int SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 0;
+// Alt gives an extended code with the letter rows and the digit row.
+KeyPress AltStroke(const keys::PcKey* pc) {
+  if (pc == nullptr || pc->alt.character != 0) return kSwallow;
+  return StrokeOrSwallow(pc->alt);
 }
 
 }  // namespace
 
 // clang-format off
-std::uint8_t PcScanCode(SDL_Scancode scancode) {
+std::string_view PcKeyNameOf(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_ESCAPE: return 1;
-    case SDL_SCANCODE_1: return 2;
-    case SDL_SCANCODE_2: return 3;
-    case SDL_SCANCODE_3: return 4;
-    case SDL_SCANCODE_4: return 5;
-    case SDL_SCANCODE_5: return 6;
-    case SDL_SCANCODE_6: return 7;
-    case SDL_SCANCODE_7: return 8;
-    case SDL_SCANCODE_8: return 9;
-    case SDL_SCANCODE_9: return 10;
-    case SDL_SCANCODE_0: return 11;
-    case SDL_SCANCODE_MINUS: return 12;
-    case SDL_SCANCODE_EQUALS: return 13;
-    case SDL_SCANCODE_BACKSPACE: return 14;
-    case SDL_SCANCODE_TAB: return 15;
-    case SDL_SCANCODE_Q: return 16;
-    case SDL_SCANCODE_W: return 17;
-    case SDL_SCANCODE_E: return 18;
-    case SDL_SCANCODE_R: return 19;
-    case SDL_SCANCODE_T: return 20;
-    case SDL_SCANCODE_Y: return 21;
-    case SDL_SCANCODE_U: return 22;
-    case SDL_SCANCODE_I: return 23;
-    case SDL_SCANCODE_O: return 24;
-    case SDL_SCANCODE_P: return 25;
-    case SDL_SCANCODE_LEFTBRACKET: return 26;
-    case SDL_SCANCODE_RIGHTBRACKET: return 27;
-    case SDL_SCANCODE_RETURN: return 28;
-    case SDL_SCANCODE_RETURN2: return 28;
-    case SDL_SCANCODE_LCTRL: return 29;
-    case SDL_SCANCODE_A: return 30;
-    case SDL_SCANCODE_S: return 31;
-    case SDL_SCANCODE_D: return 32;
-    case SDL_SCANCODE_F: return 33;
-    case SDL_SCANCODE_G: return 34;
-    case SDL_SCANCODE_H: return 35;
-    case SDL_SCANCODE_J: return 36;
-    case SDL_SCANCODE_K: return 37;
-    case SDL_SCANCODE_L: return 38;
-    case SDL_SCANCODE_SEMICOLON: return 39;
-    case SDL_SCANCODE_APOSTROPHE: return 40;
-    case SDL_SCANCODE_GRAVE: return 41;
-    case SDL_SCANCODE_LSHIFT: return 42;
-    case SDL_SCANCODE_BACKSLASH: return 43;
-    case SDL_SCANCODE_NONUSHASH: return 43;
-    case SDL_SCANCODE_Z: return 44;
-    case SDL_SCANCODE_X: return 45;
-    case SDL_SCANCODE_C: return 46;
-    case SDL_SCANCODE_V: return 47;
-    case SDL_SCANCODE_B: return 48;
-    case SDL_SCANCODE_N: return 49;
-    case SDL_SCANCODE_M: return 50;
-    case SDL_SCANCODE_COMMA: return 51;
-    case SDL_SCANCODE_PERIOD: return 52;
-    case SDL_SCANCODE_SLASH: return 53;
-    case SDL_SCANCODE_RSHIFT: return 54;
-    case SDL_SCANCODE_KP_MULTIPLY: return 55;
-    case SDL_SCANCODE_LALT: return 56;
-    case SDL_SCANCODE_SPACE: return 57;
-    case SDL_SCANCODE_CAPSLOCK: return 58;
-    case SDL_SCANCODE_F1: return 59;
-    case SDL_SCANCODE_F2: return 60;
-    case SDL_SCANCODE_F3: return 61;
-    case SDL_SCANCODE_F4: return 62;
-    case SDL_SCANCODE_F5: return 63;
-    case SDL_SCANCODE_F6: return 64;
-    case SDL_SCANCODE_F7: return 65;
-    case SDL_SCANCODE_F8: return 66;
-    case SDL_SCANCODE_F9: return 67;
-    case SDL_SCANCODE_F10: return 68;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 69;
-    case SDL_SCANCODE_SCROLLLOCK: return 70;
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_MINUS: return 74;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_5: return 76;
-    case SDL_SCANCODE_KP_6: return 77;
-    case SDL_SCANCODE_KP_PLUS: return 78;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 86;
-    case SDL_SCANCODE_F11: return 133;
-    case SDL_SCANCODE_F12: return 134;
-    case SDL_SCANCODE_KP_ENTER: return 28;
-    case SDL_SCANCODE_RCTRL: return 29;
-    case SDL_SCANCODE_KP_DIVIDE: return 53;
-    case SDL_SCANCODE_RALT: return 56;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
-    default: return 0;
+    case SDL_SCANCODE_ESCAPE: return "Escape";
+    case SDL_SCANCODE_1: return "Digit1";
+    case SDL_SCANCODE_2: return "Digit2";
+    case SDL_SCANCODE_3: return "Digit3";
+    case SDL_SCANCODE_4: return "Digit4";
+    case SDL_SCANCODE_5: return "Digit5";
+    case SDL_SCANCODE_6: return "Digit6";
+    case SDL_SCANCODE_7: return "Digit7";
+    case SDL_SCANCODE_8: return "Digit8";
+    case SDL_SCANCODE_9: return "Digit9";
+    case SDL_SCANCODE_0: return "Digit0";
+    case SDL_SCANCODE_MINUS: return "Minus";
+    case SDL_SCANCODE_EQUALS: return "Equal";
+    case SDL_SCANCODE_BACKSPACE: return "Backspace";
+    case SDL_SCANCODE_TAB: return "Tab";
+    case SDL_SCANCODE_Q: return "KeyQ";
+    case SDL_SCANCODE_W: return "KeyW";
+    case SDL_SCANCODE_E: return "KeyE";
+    case SDL_SCANCODE_R: return "KeyR";
+    case SDL_SCANCODE_T: return "KeyT";
+    case SDL_SCANCODE_Y: return "KeyY";
+    case SDL_SCANCODE_U: return "KeyU";
+    case SDL_SCANCODE_I: return "KeyI";
+    case SDL_SCANCODE_O: return "KeyO";
+    case SDL_SCANCODE_P: return "KeyP";
+    case SDL_SCANCODE_LEFTBRACKET: return "BracketLeft";
+    case SDL_SCANCODE_RIGHTBRACKET: return "BracketRight";
+    case SDL_SCANCODE_RETURN: return "Enter";
+    case SDL_SCANCODE_RETURN2: return "Enter";
+    case SDL_SCANCODE_LCTRL: return "ControlLeft";
+    case SDL_SCANCODE_A: return "KeyA";
+    case SDL_SCANCODE_S: return "KeyS";
+    case SDL_SCANCODE_D: return "KeyD";
+    case SDL_SCANCODE_F: return "KeyF";
+    case SDL_SCANCODE_G: return "KeyG";
+    case SDL_SCANCODE_H: return "KeyH";
+    case SDL_SCANCODE_J: return "KeyJ";
+    case SDL_SCANCODE_K: return "KeyK";
+    case SDL_SCANCODE_L: return "KeyL";
+    case SDL_SCANCODE_SEMICOLON: return "Semicolon";
+    case SDL_SCANCODE_APOSTROPHE: return "Quote";
+    case SDL_SCANCODE_GRAVE: return "Backquote";
+    case SDL_SCANCODE_LSHIFT: return "ShiftLeft";
+    case SDL_SCANCODE_BACKSLASH: return "Backslash";
+    case SDL_SCANCODE_NONUSHASH: return "Backslash";
+    case SDL_SCANCODE_Z: return "KeyZ";
+    case SDL_SCANCODE_X: return "KeyX";
+    case SDL_SCANCODE_C: return "KeyC";
+    case SDL_SCANCODE_V: return "KeyV";
+    case SDL_SCANCODE_B: return "KeyB";
+    case SDL_SCANCODE_N: return "KeyN";
+    case SDL_SCANCODE_M: return "KeyM";
+    case SDL_SCANCODE_COMMA: return "Comma";
+    case SDL_SCANCODE_PERIOD: return "Period";
+    case SDL_SCANCODE_SLASH: return "Slash";
+    case SDL_SCANCODE_RSHIFT: return "ShiftRight";
+    case SDL_SCANCODE_KP_MULTIPLY: return "NumpadMultiply";
+    case SDL_SCANCODE_LALT: return "AltLeft";
+    case SDL_SCANCODE_SPACE: return "Space";
+    case SDL_SCANCODE_CAPSLOCK: return "CapsLock";
+    case SDL_SCANCODE_F1: return "F1";
+    case SDL_SCANCODE_F2: return "F2";
+    case SDL_SCANCODE_F3: return "F3";
+    case SDL_SCANCODE_F4: return "F4";
+    case SDL_SCANCODE_F5: return "F5";
+    case SDL_SCANCODE_F6: return "F6";
+    case SDL_SCANCODE_F7: return "F7";
+    case SDL_SCANCODE_F8: return "F8";
+    case SDL_SCANCODE_F9: return "F9";
+    case SDL_SCANCODE_F10: return "F10";
+    case SDL_SCANCODE_NUMLOCKCLEAR: return "NumLock";
+    case SDL_SCANCODE_SCROLLLOCK: return "ScrollLock";
+    case SDL_SCANCODE_KP_7: return "Numpad7";
+    case SDL_SCANCODE_KP_8: return "Numpad8";
+    case SDL_SCANCODE_KP_9: return "Numpad9";
+    case SDL_SCANCODE_KP_MINUS: return "NumpadSubtract";
+    case SDL_SCANCODE_KP_4: return "Numpad4";
+    case SDL_SCANCODE_KP_5: return "Numpad5";
+    case SDL_SCANCODE_KP_6: return "Numpad6";
+    case SDL_SCANCODE_KP_PLUS: return "NumpadAdd";
+    case SDL_SCANCODE_KP_1: return "Numpad1";
+    case SDL_SCANCODE_KP_2: return "Numpad2";
+    case SDL_SCANCODE_KP_3: return "Numpad3";
+    case SDL_SCANCODE_KP_0: return "Numpad0";
+    case SDL_SCANCODE_KP_PERIOD: return "NumpadDecimal";
+    case SDL_SCANCODE_NONUSBACKSLASH: return "IntlBackslash";
+    case SDL_SCANCODE_F11: return "F11";
+    case SDL_SCANCODE_F12: return "F12";
+    case SDL_SCANCODE_KP_ENTER: return "NumpadEnter";
+    case SDL_SCANCODE_RCTRL: return "ControlRight";
+    case SDL_SCANCODE_KP_DIVIDE: return "NumpadDivide";
+    case SDL_SCANCODE_RALT: return "AltRight";
+    case SDL_SCANCODE_HOME: return "Home";
+    case SDL_SCANCODE_UP: return "ArrowUp";
+    case SDL_SCANCODE_PAGEUP: return "PageUp";
+    case SDL_SCANCODE_LEFT: return "ArrowLeft";
+    case SDL_SCANCODE_RIGHT: return "ArrowRight";
+    case SDL_SCANCODE_END: return "End";
+    case SDL_SCANCODE_DOWN: return "ArrowDown";
+    case SDL_SCANCODE_PAGEDOWN: return "PageDown";
+    case SDL_SCANCODE_INSERT: return "Insert";
+    case SDL_SCANCODE_DELETE: return "Delete";
+    default: return {};
   }
 }
 // clang-format on
+
+const keys::PcKey* PcKeyOf(SDL_Scancode scancode) {
+  std::string_view name = PcKeyNameOf(scancode);
+  return name.empty() ? nullptr : keys::PcKeyNamed(name);
+}
+
+std::uint8_t PcScanCode(SDL_Scancode scancode) {
+  const keys::PcKey* pc = PcKeyOf(scancode);
+  return pc == nullptr ? 0 : pc->scan;
+}
 
 KeyPress TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modifiers) {
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
   const bool alt = (modifiers & KMOD_LALT) != 0;
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
   const bool numLock = (modifiers & KMOD_NUM) != 0;
-  const std::uint8_t scan = PcScanCode(scancode);
+  const keys::PcKey* pc = PcKeyOf(scancode);
+  const std::uint8_t scan = pc == nullptr ? 0 : pc->scan;
 
-  if (int index = FunctionKeyIndex(scancode); index >= 0) {
-    return Stroke(0, FunctionKeyScan(index, modifiers));
-  }
-  if (IsGreyCursorKey(scancode)) return Stroke(kGreyKeyPrefix, scan);
-  if (IsPadCursorKey(scancode) && !numLock) {
-    // The pad's middle key moves nothing and the old keyboard gave no stroke.
-    if (scancode == SDL_SCANCODE_KP_5) return kSwallow;
-    return Stroke(0, scan);
-  }
-  switch (scancode) {
-    case SDL_SCANCODE_ESCAPE:
-      return Stroke(kEscape, scan);
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_RETURN2:
-    case SDL_SCANCODE_KP_ENTER:
-      return Stroke(ctrl ? kLineFeed : kEnter, kEnterScan);
-    case SDL_SCANCODE_BACKSPACE:
-      return Stroke(ctrl ? kDeleteCharacter : kBackspace, scan);
-    case SDL_SCANCODE_TAB:
-      return Stroke(shift ? 0 : kTab, scan);
-    default:
-      break;
+  if (pc != nullptr) {
+    if (IsFunctionKey(scancode)) return Stroke(keys::StrokeOf(*pc, {shift, ctrl, alt}));
+    // The grey cursor keys give their key alone whatever is held.
+    if (pc->alone.character == kGreyKeyPrefix) return Stroke(pc->alone);
+    // The pad's middle key moves nothing and gives no stroke.
+    if (IsPadCursorKey(scancode) && !numLock) return StrokeOrSwallow(pc->alone);
+    switch (scancode) {
+      case SDL_SCANCODE_ESCAPE:
+        return Stroke(pc->alone);
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_RETURN2:
+      case SDL_SCANCODE_KP_ENTER:
+      case SDL_SCANCODE_BACKSPACE:
+        return Stroke(ctrl ? pc->ctrl : pc->alone);
+      case SDL_SCANCODE_TAB:
+        return Stroke(shift ? pc->shift : pc->alone);
+      default:
+        break;
+    }
   }
   if (ctrl && alt) return kSwallow;
   if (ctrl) return ControlStroke(key, scan);
-  if (alt) return AltStroke(scancode, scan);
+  if (alt) return AltStroke(pc);
   return {KeyRoute::Text, {0, scan}};
 }
 
@@ -273,33 +225,6 @@ HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers) {
   }
   if (alt && ctrl && key == SDLK_s) return HostCommand::SaveScreenshot;
   return HostCommand::None;
-}
-
-std::vector<std::uint8_t> TextToCp437(std::string_view utf8) {
-  std::vector<std::uint8_t> codes;
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    auto lead = static_cast<unsigned char>(utf8[at]);
-    int length = SequenceLength(lead);
-    if (length == 0 || at + static_cast<std::size_t>(length) > utf8.size()) {
-      ++at;
-      continue;
-    }
-    char32_t character = length == 1 ? lead : lead & (0x7Fu >> length);
-    bool wellFormed = true;
-    for (int i = 1; i < length; ++i) {
-      auto next = static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]);
-      if ((next & 0xC0) != 0x80) wellFormed = false;
-      character = (character << 6) | (next & 0x3Fu);
-    }
-    if (!wellFormed) {
-      ++at;
-      continue;
-    }
-    at += static_cast<std::size_t>(length);
-    if (auto code = UnicodeToCp437(character)) codes.push_back(*code);
-  }
-  return codes;
 }
 
 void KeyJoiner::press(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modifiers,
@@ -323,7 +248,7 @@ void KeyJoiner::press(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modi
 void KeyJoiner::text(std::string_view utf8, KeyQueue& keys) {
   After after = std::exchange(after_, After::Unrelated);
   if (after == After::Drop) return;
-  std::vector<std::uint8_t> codes = TextToCp437(utf8);
+  std::vector<std::uint8_t> codes = keys::TextToCp437(utf8);
   // A press that composed several characters gives its scan code to none.
   std::uint8_t scan = after == After::Take && codes.size() == 1 ? scan_ : 0;
   for (std::uint8_t code : codes) keys.push({code, scan});

@@ -10,16 +10,17 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "platform/Keyboard.h"
+#include "platform/keys/PcKeys.h"
 
 namespace orbivane::platform::window {
 
-// The scan code the old keyboard buffer holds for a key pressed alone: the
-// make code of the key's position on a 101/102-key keyboard, F11 and F12 as
-// 133 and 134, the grey keys as their numeric-pad twins. 0 for a key the old
-// keyboard did not have.
+// The old keyboard's key at the host key's position, by its name in the
+// table of PC keys; empty, and nullptr, for a key the old keyboard did not have.
+std::string_view PcKeyNameOf(SDL_Scancode scancode);
+const keys::PcKey* PcKeyOf(SDL_Scancode scancode);
+// The make code of that key; 0 for none.
 std::uint8_t PcScanCode(SDL_Scancode scancode);
 
 enum class KeyRoute {
@@ -70,9 +71,5 @@ class KeyJoiner {
   After after_ = After::Unrelated;
   std::uint8_t scan_ = 0;
 };
-
-// The code page 437 codes of UTF-8 text, in order; characters the set does
-// not have and malformed bytes are left out.
-std::vector<std::uint8_t> TextToCp437(std::string_view utf8);
 
 }  // namespace orbivane::platform::window

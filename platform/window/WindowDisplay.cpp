@@ -65,6 +65,7 @@ struct WindowDisplay::Host {
   void updatePresentInterval();
 
   bool fullScreen;
+  IconPicture icon;
   const DisplayMemory* memory = nullptr;
   SDL_Window* window = nullptr;
   // Null when the window's framebuffer is drawn into instead.
@@ -88,6 +89,7 @@ struct WindowDisplay::Host {
 
 WindowDisplay::Host::Host(WindowOptions options)
     : fullScreen(options.fullScreen),
+      icon(options.icon),
       texturePresenter(options.scale),
       framebufferPresenter(options.scale) {
   // SIGINT and SIGTERM stay the run time's.
@@ -137,6 +139,7 @@ void WindowDisplay::Host::openWindow() {
     return;
   }
   SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+  window::ShowIcon(window, icon);
   std::string problem;
   renderer = window::ChooseRenderer(window, problem);
   if (!problem.empty()) problems.note(problem);

@@ -14,11 +14,13 @@
 
 #include "platform/Display.h"
 #include "platform/window/Scaling.h"
+#include "platform/window/WindowIcon.h"
 
 namespace orbivane::platform {
 
 struct WindowOptions {
   bool fullScreen = false;
+  IconPicture icon;
   window::ScaleMode scale = window::ScaleMode::Sharp;
 };
 

@@ -36,6 +36,11 @@ using ProgramRoutine = void (*)();
 struct RunHooks {
   // Sees the screen as it stands just before the display is given back.
   std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
+  // Standard input, or output, is taken as the console even when it is
+  // redirected: keys come from the display, printed text goes to it. A
+  // desktop launcher hands the program /dev/null and a log.
+  bool keysFromDisplay = false;
+  bool textToDisplay = false;
 };
 
 // StartRuntime, the main routine, delivery of its errors and the end
@@ -46,7 +51,7 @@ std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main,
 struct RunTime;
 // The two halves of RunProgram, for a run made current by the caller: the
 // set-up before the main routine, then the routine and the end sequence.
-void StartRuntime(RunTime& run);
+void StartRuntime(RunTime& run, const RunHooks& hooks = {});
 std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks = {});
 
 }  // namespace orbivane

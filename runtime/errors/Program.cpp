@@ -21,12 +21,12 @@ constexpr auto kPromptPause = std::chrono::milliseconds(500);
 
 }  // namespace
 
-void StartRuntime(RunTime& run) {
+void StartRuntime(RunTime& run, const RunHooks& hooks) {
   StartScreenServices(run);
   ErrorState& errors = run.errors;
   using platform::HandleKind;
-  HandleKind output = platform::QueryHandleKind(1);
-  HandleKind input = platform::QueryHandleKind(0);
+  HandleKind output = hooks.textToDisplay ? HandleKind::Console : platform::QueryHandleKind(1);
+  HandleKind input = hooks.keysFromDisplay ? HandleKind::Console : platform::QueryHandleKind(0);
   errors.outputRedirected = output != HandleKind::Console;
   errors.inputRedirected = input != HandleKind::Console;
   run.keyboard.inputIsNullDevice = input == HandleKind::NullDevice;
@@ -192,7 +192,7 @@ std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& 
 std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
   RunTimeScope scope(run);
-  StartRuntime(run);
+  StartRuntime(run, hooks);
   return RunMainRoutine(run, main, hooks);
 }
 

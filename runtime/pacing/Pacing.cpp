@@ -17,7 +17,11 @@ void PacingLoop(std::int16_t delay) {
   RunTime& run = CurrentRunTime();
   auto now = SurfaceDriver::Clock::now();
   auto& deadline = run.pacing.deadline;
-  if (deadline < now - kLargestLag) deadline = now;
+  // The first frame starts now, however close the clock's zero is (a web
+  // page's clock starts with the page).
+  if (deadline == SurfaceDriver::Clock::time_point{} || deadline < now - kLargestLag) {
+    deadline = now;
+  }
   int iterations = std::max<int>(delay, 0);
   deadline += kFrameDrawingCost + iterations * kPacingIterationCost;
   run.driver.waitUntil(deadline);

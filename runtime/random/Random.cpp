@@ -1,8 +1,8 @@
 #include "runtime/random/Random.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "runtime/RunTime.h"
@@ -51,7 +51,9 @@ double TextToNumber(std::string_view text) {
 }
 
 void SeedRandom(double x) {
-  auto pattern = std::bit_cast<std::uint64_t>(x);
+  std::uint64_t pattern = 0;
+  static_assert(sizeof pattern == sizeof x);
+  std::memcpy(&pattern, &x, sizeof pattern);
   auto w2 = static_cast<std::uint32_t>((pattern >> 32) & 0xFFFF);
   auto w3 = static_cast<std::uint32_t>(pattern >> 48);
   std::uint32_t& state = CurrentRunTime().generator;

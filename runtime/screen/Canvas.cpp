@@ -27,7 +27,8 @@ void BlankRows(RunTime& run, int first, int last, std::uint8_t attribute) {
   if (first > last) return;
   platform::DisplayMemory& memory = run.memory;
   if (memory.mode.isGraphics()) {
-    std::ranges::fill(PixelRows(run, first, last), std::uint8_t{0});
+    auto rows = PixelRows(run, first, last);
+    std::fill(rows.begin(), rows.end(), std::uint8_t{0});
     int cell = run.screen.cellHeight;
     memory.changed.markRect({0, (first - 1) * cell, memory.plane.width(), last * cell});
   } else {
@@ -79,10 +80,10 @@ void PutCharacter(RunTime& run, int row, int column, std::uint8_t code) {
 void ClearWholeScreen(RunTime& run, std::uint8_t attribute) {
   platform::DisplayMemory& memory = run.memory;
   if (memory.mode.isGraphics()) {
-    std::ranges::fill(memory.plane.bytes(), std::uint8_t{0});
+    std::fill(memory.plane.bytes().begin(), memory.plane.bytes().end(), std::uint8_t{0});
     memory.changed.markAll();
   } else {
-    std::ranges::fill(memory.cells, platform::TextCell{' ', attribute});
+    std::fill(memory.cells.begin(), memory.cells.end(), platform::TextCell{' ', attribute});
   }
   ++memory.generation;
 }

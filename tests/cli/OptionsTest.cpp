@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "cli/Options.h"
 
 namespace orbivane::cli {
@@ -35,6 +37,38 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   EXPECT_EQ(ParseOptions({"--scale=nearest"}).options.scale, ScaleChoice::Nearest);
 }
 
+TEST(OptionsTest, TimeOfDayForThePinnedClock) {
+  struct Case {
+    std::string_view argument;
+    platform::TimeOfDay time;
+  };
+  const Case cases[] = {
+      {"--time-of-day=12:34:56.78", {12, 34, 56, 78}},
+      {"--time-of-day=12:34:56", {12, 34, 56, 0}},
+      {"--time-of-day=00:00:00.00", {0, 0, 0, 0}},
+      {"--time-of-day=23:59:59.99", {23, 59, 59, 99}},
+  };
+  for (const Case& c : cases) {
+    ParseResult result = ParseOptions({c.argument});
+    ASSERT_EQ(result.error, "") << c.argument;
+    ASSERT_TRUE(result.options.timeOfDay) << c.argument;
+    const platform::TimeOfDay& t = *result.options.timeOfDay;
+    EXPECT_EQ((std::array{t.hours, t.minutes, t.seconds, t.hundredths}),
+              (std::array{c.time.hours, c.time.minutes, c.time.seconds, c.time.hundredths}))
+        << c.argument;
+  }
+  EXPECT_FALSE(ParseOptions({}).options.timeOfDay);
+}
+
+TEST(OptionsTest, StandardHandlesLeftToTheDisplay) {
+  Options options = ParseOptions({"--keys-from-display", "--text-to-display"}).options;
+  EXPECT_TRUE(options.keysFromDisplay);
+  EXPECT_TRUE(options.textToDisplay);
+  Options plain = ParseOptions({}).options;
+  EXPECT_FALSE(plain.keysFromDisplay);
+  EXPECT_FALSE(plain.textToDisplay);
+}
+
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -48,6 +82,15 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--terminal-graphics=ascii"}, "unknown terminal graphics 'ascii'"},
       {{"--scale=smooth"}, "unknown scaling 'smooth'"},
       {{"file.bas"}, "unknown option 'file.bas'"},
+      {{"--time-of-day=24:00:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '24:00:00'"},
+      {{"--time-of-day=12:60:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:60:00'"},
+      {{"--time-of-day=12:34:60"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:60'"},
+      {{"--time-of-day=1:02:03"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '1:02:03'"},
+      {{"--time-of-day=12:34:56.7"},
+       "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:56.7'"},
+      {{"--time-of-day=12-34-56"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12-34-56'"},
+      {{"--time-of-day=12:34:5x"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:5x'"},
+      {{"--time-of-day="}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not ''"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
 }

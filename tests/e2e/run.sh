@@ -57,6 +57,14 @@ expect_status first_segment 0
 [ "$(pixel first_segment 15,107)" = "srgb(0,0,170)" ] || fail "first_segment: end B not blue"
 expect_screen first_segment
 
+# The program's own pinned clock instead of faketime gives the same run.
+printf 'xq' | "$program" --display=offscreen --time-of-day=12:00:00.00 \
+  --screenshot="$work/pinned_clock.png" >/dev/null 2>&1
+status=$?
+expect_status pinned_clock 0
+compare -metric AE "$here/golden/first_segment.png" "$work/pinned_clock.png" null: >/dev/null 2>&1 ||
+  fail "pinned_clock: --time-of-day=12:00:00.00 does not give the run of second 0"
+
 # Three B presses: colour 0 shows EGA colour 3 over the whole screen.
 run background 'xBbB'
 expect_status background 0
@@ -124,6 +132,21 @@ status=$?
 expect_status usage 2
 grep -q "^orbivane: unknown display 'vga'$" "$work/usage.err" || fail "usage: no one-line error"
 [ ! -s "$work/usage.out" ] || fail "usage: wrote to standard output"
+
+# The offscreen display has no keys of its own to take.
+"$program" --display=offscreen --keys-from-display </dev/null >/dev/null 2>"$work/keys.err"
+status=$?
+expect_status keys_from_offscreen 2
+grep -q "^orbivane: --display=offscreen has no keys of its own" "$work/keys.err" ||
+  fail "keys_from_offscreen: said '$(cat "$work/keys.err")'"
+
+# --version: the version, then the licence, GNU style.
+"$program" --version >"$work/version.out"
+status=$?
+expect_status version 0
+head -n 1 "$work/version.out" | grep -q '^orbivane [0-9]\+\.[0-9]\+\.[0-9]\+$' ||
+  fail "version: first line '$(head -n 1 "$work/version.out")'"
+grep -q '^License MIT' "$work/version.out" || fail "version: no licence line"
 
 [ "$failures" -eq 0 ] && echo "all end-to-end runs passed"
 exit $((failures > 0))

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/keys/PcKeys.h"
 #include "platform/terminal/InputDecoder.h"
 
 namespace orbivane::platform::terminal {
@@ -159,6 +161,15 @@ TEST(InputDecoderTest, DecodesEachSequenceToItsKeys) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     EXPECT_EQ(Decode(c.bytes), c.keys);
+  }
+}
+
+// Alt with each letter and digit: the Alt code of the key of that name.
+TEST(InputDecoderTest, AltGivesTheCodeOfTheKeyOfThatCharacter) {
+  for (char c : std::string_view("abcdefghijklmnopqrstuvwxyz0123456789")) {
+    std::string name =
+        c >= 'a' ? std::string("Key") + static_cast<char>(c - 'a' + 'A') : std::string("Digit") + c;
+    EXPECT_EQ(KeyOfSequence(std::string(1, c)), keys::PcKeyNamed(name)->alt) << c;
   }
 }
 

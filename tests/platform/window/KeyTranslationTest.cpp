@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ostream>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,29 @@ TEST(PcScanCodeTest, CoversTheWholeOldKeyboard) {
   // Return2, the non-US hash, pad Enter and /, right Ctrl and Alt, and the
   // ten keys of the cursor block.
   EXPECT_EQ(shared, 16);
+}
+
+// The host's own names of the letter, digit and function keys give the
+// names of their places in the table.
+TEST(PcScanCodeTest, NamesTheLettersDigitsAndFunctionKeysAsTheHostDoes) {
+  auto expect = [](int first, int last, std::string_view prefix) {
+    for (int key = first; key <= last; ++key) {
+      auto scancode = static_cast<SDL_Scancode>(key);
+      std::string name = std::string(prefix) + SDL_GetScancodeName(scancode);
+      EXPECT_EQ(PcKeyNameOf(scancode), name);
+    }
+  };
+  expect(SDL_SCANCODE_A, SDL_SCANCODE_Z, "Key");
+  expect(SDL_SCANCODE_1, SDL_SCANCODE_0, "Digit");
+  expect(SDL_SCANCODE_F1, SDL_SCANCODE_F12, "");
+}
+
+TEST(PcScanCodeTest, ReachesEveryKeyOfTheTable) {
+  std::set<std::string_view> reached;
+  for (int key = 0; key < SDL_NUM_SCANCODES; ++key) {
+    if (const keys::PcKey* pc = PcKeyOf(static_cast<SDL_Scancode>(key))) reached.insert(pc->name);
+  }
+  for (const keys::PcKey& pc : keys::PcKeys()) EXPECT_TRUE(reached.contains(pc.name)) << pc.name;
 }
 
 struct PressCase {
@@ -185,29 +209,6 @@ TEST(HostCommandTest, KeepsOnlyItsCombinations) {
     EXPECT_EQ(HostCommandOf(c.key, c.modifiers), c.command)
         << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
   }
-}
-
-struct TextCase {
-  std::string_view utf8;
-  std::vector<std::uint8_t> codes;
-};
-
-TEST(TextToCp437Test, DecodesAndMapsEachCharacter) {
-  const TextCase cases[] = {
-      {"b", {'b'}},
-      {"+", {'+'}},
-      {"ab", {'a', 'b'}},
-      {"\xC3\xA9", {130}},           // é
-      {"\xC3\x9F", {225}},           // ß
-      {"\xE2\x96\x91", {176}},       // light shade
-      {"\xE2\x82\xAC", {}},          // the euro sign is not in the set
-      {"\xF0\x9F\x98\x80x", {'x'}},  // nor is an emoji
-      {"\xC3", {}},                  // cut short
-      {"\xA9z", {'z'}},              // a stray continuation byte
-      {"\xC3z", {'z'}},              // a lead byte without its continuation
-      {"", {}},
-  };
-  for (const TextCase& c : cases) EXPECT_EQ(TextToCp437(c.utf8), c.codes) << c.utf8;
 }
 
 // One host event of a key press's sequence.

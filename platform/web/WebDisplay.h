@@ -1,0 +1,70 @@
+#pragma once
+
+// The display on the page's canvas: the picture at the screen's own
+// resolution, drawn through the palette into an ImageData, only the rows
+// that changed; keys from the page's keyboard events. The page scales the
+// canvas and says when the program has ended.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/picture/Picture.h"
+#include "platform/window/Blinking.h"
+
+namespace orbivane::platform::web {
+
+// Draws display memory on the canvas: only the rows that differ from what
+// it drew last.
+class CanvasPainter {
+ public:
+  void paint(const DisplayMemory& memory, BlinkPhase phase);
+  // The next paint draws every row.
+  void forget() { shown_.clear(); }
+
+ private:
+  Picture picture_;
+  // What the canvas shows: palette indices and their colours, RGBA.
+  std::vector<std::uint8_t> shown_;
+  Palette shownPalette_{};
+  std::vector<std::uint32_t> rgba_;
+};
+
+class WebDisplay final : public Display {
+ public:
+  WebDisplay();
+  ~WebDisplay() override;
+
+  DisplayReport report() const override;
+  void takeOver(const DisplayMemory& memory) override;
+  void present() override;
+  std::chrono::microseconds presentInterval() const override;
+  HostEvents pump(KeyQueue& keys) override;
+  // Gives the browser its turn until deadline. Past its deadline in two
+  // cases, as a stopped process is held: while the page is hidden (the
+  // show pauses, and the pacing starts afresh after it), and once the
+  // program is seen waiting for a key with nothing to draw, until a key.
+  void waitForEvents(MonotonicClock::time_point deadline) override;
+  void giveBack() override;
+
+  // Called by the page's keyboard listener.
+  void typed(KeyStroke key) { typed_.push_back(key); }
+
+ private:
+  const DisplayMemory* memory_ = nullptr;
+  CanvasPainter painter_;
+  // Blinking text as the window shows it.
+  window::BlinkClock blinkClock_;
+  BlinkPhase shownPhase_ = BlinkPhase::Shown;
+  bool blinking_ = false;
+  std::vector<KeyStroke> typed_;
+  // Short waits in a row while the memory stayed at idleGeneration_.
+  int shortWaits_ = 0;
+  std::uint64_t idleGeneration_ = 0;
+};
+
+// Puts memory on the canvas and holds it there: the page keeps showing the
+// program's last screen after the program has ended.
+void HoldLastScreen(const DisplayMemory& memory);
+
+}  // namespace orbivane::platform::web
