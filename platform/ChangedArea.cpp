@@ -64,15 +64,6 @@ void ChangedArea::resize(int width, int height) {
   whole_ = true;
 }
 
-void ChangedArea::markSpan(int y, int left, int right) {
-  if (right <= left) return;
-  assert(y >= 0 && y < height_ && left >= 0 && right <= width_);
-  auto* row = tiles_.data() + static_cast<std::ptrdiff_t>((y / kTileHeight) * columns_);
-  std::memset(row + left / kTileWidth, 1,
-              static_cast<std::size_t>((right - 1) / kTileWidth - left / kTileWidth + 1));
-  any_ = true;
-}
-
 void ChangedArea::markRect(PixelRect rect) {
   rect.left = std::max(rect.left, 0);
   rect.top = std::max(rect.top, 0);

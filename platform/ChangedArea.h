@@ -42,7 +42,15 @@ class ChangedArea {
     any_ = true;
   }
   // Pixels [left, right) of row y; the caller has clipped them.
-  void markSpan(int y, int left, int right);
+  void markSpan(int y, int left, int right) {
+    if (right <= left) return;
+    assert(y >= 0 && y < height_ && left >= 0 && right <= width_);
+    std::uint8_t* row = tiles_.data() + static_cast<std::ptrdiff_t>((y / kTileHeight) * columns_);
+    for (int column = left / kTileWidth; column <= (right - 1) / kTileWidth; ++column) {
+      row[column] = 1;
+    }
+    any_ = true;
+  }
   // Clipped to the plane.
   void markRect(PixelRect rect);
   void markAll() { whole_ = true; }

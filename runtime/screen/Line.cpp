@@ -75,6 +75,49 @@ void DrawRun(platform::IndexedPlane& plane, const ClipRect& clip, int x1, int x2
   changed.markSpan(y, left, right + 1);
 }
 
+namespace {
+
+// Calls mark(first, last) for each run of rows first..last of a line that
+// lies in one row of tiles; rows count from 0 at y1 in the direction yStep.
+template <typename Mark>
+void ForEachTileRow(int y1, int yStep, int rows, Mark mark) {
+  constexpr int kTileHeight = platform::ChangedArea::kTileHeight;
+  for (int k = 0; k <= rows;) {
+    int y = y1 + yStep * k;
+    int rowsAfter = yStep > 0 ? kTileHeight - 1 - y % kTileHeight : y % kTileHeight;
+    int last = std::min(rows, k + rowsAfter);
+    mark(k, last);
+    k = last + 1;
+  }
+}
+
+// Marks the pixels StepLine sets, from the closed form of its stepping, a
+// row of tiles at a time: x never falls along the line, so what it sets in
+// one row of tiles lies between its first and its last column there. Kept
+// out of the stepping loops, whose branches it would otherwise slow.
+void MarkSteps(const Segment& s, int dx, int n, int yStep, platform::ChangedArea& changed) {
+  // The end points lie inside the plane: the products stay far inside int.
+  if (n < dx) {
+    // Row r starts at the first column k with (4kn + 3dx) / 4dx >= r.
+    auto rowStart = [&](int r) {
+      if (r == 0) return 0;
+      int above = 4 * dx * r - 3 * dx;
+      return std::min(dx + 1, (above + 4 * n - 1) / (4 * n));
+    };
+    ForEachTileRow(s.y1, yStep, n, [&](int first, int last) {
+      changed.markSpan(s.y1 + yStep * first, s.x1 + rowStart(first), s.x1 + rowStart(last + 1));
+    });
+    return;
+  }
+  // Row k's pixel is at column (4k·dx + 3n) / 4n.
+  auto column = [&](int k) { return (4 * k * dx + 3 * n) / (4 * n); };
+  ForEachTileRow(s.y1, yStep, n, [&](int first, int last) {
+    changed.markSpan(s.y1 + yStep * first, s.x1 + column(first), s.x1 + column(last) + 1);
+  });
+}
+
+}  // namespace
+
 void StepLine(platform::IndexedPlane& plane, Segment s, std::uint8_t colour,
               platform::ChangedArea& changed) {
   if (s.x2 < s.x1) {
@@ -104,37 +147,28 @@ void StepLine(platform::IndexedPlane& plane, Segment s, std::uint8_t colour,
     changed.markRect({s.x1, std::min(s.y1, s.y2), s.x1 + 1, std::max(s.y1, s.y2) + 1});
     return;
   }
-  // Mostly horizontal: one pixel per column, marked a run of a row at a time.
+  MarkSteps(s, dx, n, yStep, changed);
+  // Mostly horizontal: one pixel per column.
   if (n < dx) {
     int error = 4 * n - dx;
-    int y = s.y1;
-    int runStart = s.x1;
     for (int k = 0; k <= dx; ++k, ++pixel) {
       bytes[pixel] = colour;
       if (error >= 0) {
         error += 4 * n - 4 * dx;
         pixel += rowStep;
-        changed.markSpan(y, runStart, s.x1 + k + 1);
-        y += yStep;
-        runStart = s.x1 + k + 1;
       } else {
         error += 4 * n;
       }
     }
-    changed.markSpan(y, runStart, s.x2 + 1);
     return;
   }
   // Mostly vertical, diagonals included: one pixel per row.
   int error = 4 * dx - n;
-  int x = s.x1;
-  int y = s.y1;
-  for (int k = 0; k <= n; ++k, pixel += rowStep, y += yStep) {
+  for (int k = 0; k <= n; ++k, pixel += rowStep) {
     bytes[pixel] = colour;
-    changed.mark(x, y);
     if (error >= 0) {
       error += 4 * dx - 4 * n;
       ++pixel;
-      ++x;
     } else {
       error += 4 * dx;
     }
