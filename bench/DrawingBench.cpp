@@ -188,6 +188,49 @@ void BM_MemsetHorizontal(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetHorizontal);
 
+// What changed in a frame of the show, found two ways: the tiles the
+// drawing services marked, made into rectangles; or the plane compared with
+// a copy kept from the last frame, which must then be copied again.
+void BM_ChangesFromRecord(benchmark::State& state) {
+  ShowScreen screen;
+  SeedRandom(0.0);
+  SegmentState segment;
+  TrailRing trail;
+  PlaceFirst(segment);
+  platform::ChangedArea& changed = CurrentRunTime().memory.changed;
+  for (int i = 0; i < 300; ++i) DrawAndStore(segment, trail), Advance(segment);
+  for (auto _ : state) {
+    state.PauseTiming();
+    changed.clear();
+    for (int i = 0; i < 4; ++i) DrawAndStore(segment, trail), Advance(segment);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(changed.rectangles());
+  }
+}
+BENCHMARK(BM_ChangesFromRecord);
+
+void BM_ChangesByComparing(benchmark::State& state) {
+  ShowScreen screen;
+  SeedRandom(0.0);
+  SegmentState segment;
+  TrailRing trail;
+  PlaceFirst(segment);
+  for (int i = 0; i < 300; ++i) DrawAndStore(segment, trail), Advance(segment);
+  std::vector<std::uint8_t> shown(screen.plane().bytes().begin(), screen.plane().bytes().end());
+  platform::ChangedArea found;
+  found.resize(640, 350);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 4; ++i) DrawAndStore(segment, trail), Advance(segment);
+    state.ResumeTiming();
+    found.clear();
+    platform::MarkDifferences(screen.plane().bytes().data(), shown.data(), 640, 350, found);
+    benchmark::DoNotOptimize(found.rectangles());
+    std::copy(screen.plane().bytes().begin(), screen.plane().bytes().end(), shown.begin());
+  }
+}
+BENCHMARK(BM_ChangesByComparing);
+
 // One frame of the show without its pacing and key step: draw, erase,
 // motion and re-placement.
 void BM_ShowFrame(benchmark::State& state) {
