@@ -71,44 +71,20 @@ ImageEncoder::~ImageEncoder() = default;
 
 std::string ImageEncoder::encode(const IndexedPlane& plane, const Palette& palette,
                                  PictureArea area, int cellWidth, int cellHeight) {
-  return encodePart(plane, palette, area, area, cellWidth, cellHeight);
-}
-
-std::string ImageEncoder::encodePart(const IndexedPlane& plane, const Palette& palette,
-                                     PictureArea area, PictureArea part, int cellWidth,
-                                     int cellHeight) {
-  if (plane.width() == 0 || area.rows == 0 || area.columns == 0 || part.rows <= 0 ||
-      part.columns <= 0) {
-    return {};
-  }
-  chafa_->prepare(part, cellWidth, cellHeight);
-  // The plane's pixels under the part's cells, rounded outwards.
-  auto from = [](int cell, int cells, int pixels) {
-    return static_cast<int>(std::int64_t{cell} * pixels / cells);
-  };
-  auto to = [](int cell, int cells, int pixels) {
-    return static_cast<int>((std::int64_t{cell} * pixels + cells - 1) / cells);
-  };
-  int left = from(part.left - area.left, area.columns, plane.width());
-  int right = to(part.left + part.columns - area.left, area.columns, plane.width());
-  int top = from(part.top - area.top, area.rows, plane.height());
-  int bottom = to(part.top + part.rows - area.top, area.rows, plane.height());
-  int width = right - left;
+  if (plane.width() == 0 || area.rows == 0 || area.columns == 0) return {};
+  chafa_->prepare(area, cellWidth, cellHeight);
   std::vector<std::uint8_t>& rgba = chafa_->rgba;
-  rgba.resize(static_cast<std::size_t>(width * (bottom - top)) * 4);
+  rgba.resize(plane.bytes().size() * 4);
   std::size_t at = 0;
-  for (int y = top; y < bottom; ++y) {
-    for (std::uint8_t index :
-         plane.row(y).subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(width))) {
-      const Rgb& colour = palette[index & 0x0Fu];
-      rgba[at++] = colour.red;
-      rgba[at++] = colour.green;
-      rgba[at++] = colour.blue;
-      rgba[at++] = 0xFF;
-    }
+  for (std::uint8_t index : plane.bytes()) {
+    const Rgb& colour = palette[index & 0x0Fu];
+    rgba[at++] = colour.red;
+    rgba[at++] = colour.green;
+    rgba[at++] = colour.blue;
+    rgba[at++] = 0xFF;
   }
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width,
-                               bottom - top, width * 4);
+  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
+                               plane.width(), plane.height(), plane.width() * 4);
   GString* printed = chafa_canvas_print(chafa_->canvas, chafa_->info);
   std::string bytes(printed->str, printed->len);
   g_string_free(printed, TRUE);

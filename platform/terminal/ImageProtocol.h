@@ -35,10 +35,6 @@ class ImageEncoder {
   // top left.
   std::string encode(const IndexedPlane& plane, const Palette& palette, PictureArea area,
                      int cellWidth, int cellHeight);
-  // Only the cells part of area (in the same grid), from the plane's pixels
-  // under them, to be written with the cursor at part's top left.
-  std::string encodePart(const IndexedPlane& plane, const Palette& palette, PictureArea area,
-                         PictureArea part, int cellWidth, int cellHeight);
 
  private:
   struct Chafa;

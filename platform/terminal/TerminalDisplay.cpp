@@ -23,9 +23,8 @@ namespace orbivane::platform::terminal {
 namespace {
 
 constexpr auto kCellInterval = std::chrono::microseconds(33'000);
-// An image protocol costs a picture, or parts of one, per refresh: at most
-// ten a second, and about 800 KB a second: the next picture, which gathers
-// the changes of a longer wait, may be larger than the last one.
+// An image protocol costs a whole picture per refresh: at most ten a
+// second, and no more bytes than about 800 KB a second carry.
 constexpr auto kImageInterval = std::chrono::microseconds(100'000);
 constexpr std::int64_t kImageBytesPerSecond = 800'000;
 // How long a text screen stands still before a terminal of plain lines gets it.
@@ -54,40 +53,6 @@ bool BlankCell(TextCell cell, bool monochrome) {
   bool blankCharacter = cell.character == 0 || cell.character == ' ' || cell.character == 255;
   unsigned background = cell.attribute & 0x70u;
   return blankCharacter && (monochrome ? background != 0x70u : background == 0);
-}
-
-// The cells of area over the pixels of rects, as rectangles of cells that
-// do not overlap.
-std::vector<PictureArea> CellsOver(const std::vector<PixelRect>& rects, PictureArea area, int width,
-                                   int height) {
-  std::vector<PictureArea> parts;
-  if (width <= 0 || height <= 0) return parts;
-  for (const PixelRect& rect : rects) {
-    int left = area.left + rect.left * area.columns / width;
-    int right = area.left + (rect.right - 1) * area.columns / width + 1;
-    int top = area.top + rect.top * area.rows / height;
-    int bottom = area.top + (rect.bottom - 1) * area.rows / height + 1;
-    PictureArea part{top, left, bottom - top, right - left};
-    // Overlapping parts are joined, and the join looked at again.
-    for (auto other = parts.begin(); other != parts.end();) {
-      bool overlap = other->left < part.left + part.columns &&
-                     part.left < other->left + other->columns &&
-                     other->top < part.top + part.rows && part.top < other->top + other->rows;
-      if (!overlap) {
-        ++other;
-        continue;
-      }
-      int joinedLeft = std::min(part.left, other->left);
-      int joinedTop = std::min(part.top, other->top);
-      int joinedRight = std::max(part.left + part.columns, other->left + other->columns);
-      int joinedBottom = std::max(part.top + part.rows, other->top + other->rows);
-      part = {joinedTop, joinedLeft, joinedBottom - joinedTop, joinedRight - joinedLeft};
-      parts.erase(other);
-      other = parts.begin();
-    }
-    parts.push_back(part);
-  }
-  return parts;
 }
 
 }  // namespace
@@ -213,7 +178,6 @@ void TerminalDisplay::redrawAll() {
   shown_.resize(size_.rows, size_.columns);
   next_.resize(size_.rows, size_.columns);
   symbolsMapped_ = false;
-  imageComplete_ = false;
 }
 
 void TerminalDisplay::present() {
@@ -279,24 +243,8 @@ void TerminalDisplay::presentImage() {
   // The bottom row stays free: a picture that reached it would scroll the screen.
   PictureArea area = FitPicture(std::max(size_.rows - 1, 1), size_.columns,
                                 static_cast<double>(cellHeight) / cellWidth);
-  Palette palette = PaletteOf(*memory_);
-  // A sixel picture may be placed at any cell and covers only its own, so
-  // only the cells over changed pixels are sent again.
-  bool inParts = capabilities_.graphics == GraphicsKind::Sixels && imageComplete_ &&
-                 area == imageArea_ && palette == imagePalette_ && !memory_->changed.whole();
-  imageArea_ = area;
-  imagePalette_ = palette;
-  imageComplete_ = true;
-  if (inParts) {
-    for (const PictureArea& part : CellsOver(memory_->changed.rectangles(), area,
-                                             memory_->plane.width(), memory_->plane.height())) {
-      output_.moveTo(part.top, part.left);
-      output_.image(
-          images_->encodePart(memory_->plane, palette, area, part, cellWidth, cellHeight));
-    }
-    return;
-  }
-  std::string encoded = images_->encode(memory_->plane, palette, area, cellWidth, cellHeight);
+  std::string encoded =
+      images_->encode(memory_->plane, PaletteOf(*memory_), area, cellWidth, cellHeight);
   if (capabilities_.graphics == GraphicsKind::Kitty) output_.deleteImages();
   output_.moveTo(area.top, area.left);
   output_.image(encoded);
