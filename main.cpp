@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,12 +13,14 @@
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
 #include "platform/Clock.h"
+#include "platform/Process.h"
 #include "platform/memory/MemoryDisplay.h"
-#include "runtime/errors/Errors.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 // A web build has the page as its one surface and writes no files.
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebDisplay.h"
 #else
+#include "platform/recording/Recorder.h"
 #include "platform/screenshot/Png.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/window/WindowDisplay.h"
@@ -29,10 +32,14 @@ namespace {
 using orbivane::cli::DisplayChoice;
 
 constexpr int kUsageStatus = 2;
+// The run went wrong where the program itself could not say so: a recording
+// or a screenshot that failed, standard input that could not be read, an
+// unforeseen failure.
+constexpr int kFailureStatus = 1;
 
+// One line of what is wrong, and where to read more: not the whole usage.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "orbivane: %s\n%.*s", message.c_str(),
-               static_cast<int>(orbivane::cli::Usage().size()), orbivane::cli::Usage().data());
+  std::fprintf(stderr, "orbivane: %s\nTry 'orbivane --help'.\n", message.c_str());
   return kUsageStatus;
 }
 
@@ -47,7 +54,24 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   return nullptr;
 }
 
-void SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&) {}
+bool SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&,
+                    const orbivane::cli::Options&) {
+  return true;
+}
+
+std::string ScreenshotPathProblem(const std::string&) {
+  return {};
+}
+
+// What a run records to: nothing in a page.
+struct Recording {
+  orbivane::platform::ProgramTimeObserver* observer() { return nullptr; }
+  bool start(const orbivane::cli::Options& options) {
+    if (options.record) std::fprintf(stderr, "orbivane: a web page records nothing\n");
+    return !options.record;
+  }
+  bool finishedWell() const { return true; }
+};
 
 #else
 
@@ -64,24 +88,37 @@ orbivane::platform::window::ScaleMode ScaleModeOf(orbivane::cli::ScaleChoice cho
   return ScaleMode::Sharp;
 }
 
-// The window, or nothing with the reason in error.
-std::unique_ptr<orbivane::platform::Display> OpenWindow(const orbivane::cli::Options& options,
-                                                        std::string& error) {
-  try {
-    return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
-        options.fullScreen, orbivane::platform::ProgramIcon(), ScaleModeOf(options.scale)});
-  } catch (const std::runtime_error& problem) {
-    error = problem.what();
-    return nullptr;
+orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
+                                         orbivane::platform::PictureShape otherwise) {
+  switch (choice) {
+    case orbivane::cli::Shape::Native:
+      return orbivane::platform::PictureShape::Native;
+    case orbivane::cli::Shape::Monitor:
+      return orbivane::platform::PictureShape::Monitor;
+    case orbivane::cli::Shape::Default:
+      break;
   }
+  return otherwise;
 }
 
-// The controlling terminal, or nothing with the reason in error.
-std::unique_ptr<orbivane::platform::Display> OpenTerminal(const orbivane::cli::Options& options,
-                                                          std::string& error) {
+using DisplayPointer = std::unique_ptr<orbivane::platform::Display>;
+using OpenSurface = DisplayPointer (*)(const orbivane::cli::Options&);
+
+DisplayPointer OpenWindow(const orbivane::cli::Options& options) {
+  return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
+      options.fullScreen, orbivane::platform::ProgramIcon(),
+      ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor),
+      ScaleModeOf(options.scale)});
+}
+
+DisplayPointer OpenTerminal(const orbivane::cli::Options& options) {
+  return std::make_unique<orbivane::platform::terminal::TerminalDisplay>(options.terminalGraphics);
+}
+
+// The surface, or nothing with the reason in error.
+DisplayPointer Open(OpenSurface open, const orbivane::cli::Options& options, std::string& error) {
   try {
-    return std::make_unique<orbivane::platform::terminal::TerminalDisplay>(
-        options.terminalGraphics);
+    return open(options);
   } catch (const std::runtime_error& problem) {
     error = problem.what();
     return nullptr;
@@ -96,8 +133,42 @@ bool GraphicalDisplayNamed() {
   return false;
 }
 
-std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
-                                                         std::string& error) {
+bool Always() {
+  return true;
+}
+
+// The surfaces the automatic choice tries, in order, and what it says of
+// one it could not have.
+struct Candidate {
+  bool (*reachable)();
+  const char* unreachable;
+  OpenSurface open;
+  const char* failed;
+};
+
+constexpr Candidate kAutomaticChoice[] = {
+    {GraphicalDisplayNamed, "DISPLAY/WAYLAND_DISPLAY unset", OpenWindow, "no window"},
+    {Always, "", OpenTerminal, "no terminal"},
+};
+
+// The first surface of the automatic choice that opens; with none, the
+// reasons on standard error, and a process without a screen.
+DisplayPointer OpenAutomatically(const orbivane::cli::Options& options) {
+  std::string reasons;
+  for (const Candidate& candidate : kAutomaticChoice) {
+    std::string ignored;
+    bool reachable = candidate.reachable();
+    if (reachable) {
+      if (auto display = Open(candidate.open, options, ignored)) return display;
+    }
+    reasons += reasons.empty() ? "" : " and ";
+    reasons += reachable ? candidate.failed : candidate.unreachable;
+  }
+  std::fprintf(stderr, "orbivane: no display: %s\n", reasons.c_str());
+  return nullptr;
+}
+
+DisplayPointer OpenDisplay(const orbivane::cli::Options& options, std::string& error) {
   using orbivane::platform::DisplayReport;
   using orbivane::platform::MemoryDisplay;
   switch (options.display) {
@@ -112,18 +183,11 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
       }
       return std::make_unique<MemoryDisplay>();
     case DisplayChoice::Window:
-      return OpenWindow(options, error);
+      return Open(OpenWindow, options, error);
     case DisplayChoice::Terminal:
-      return OpenTerminal(options, error);
+      return Open(OpenTerminal, options, error);
     case DisplayChoice::Automatic:
-      if (GraphicalDisplayNamed()) {
-        std::string noWindow;
-        if (auto window = OpenWindow(options, noWindow)) return window;
-      }
-      {
-        std::string noTerminal;
-        if (auto terminal = OpenTerminal(options, noTerminal)) return terminal;
-      }
+      if (auto display = OpenAutomatically(options)) return display;
       break;
     case DisplayChoice::None:
       break;
@@ -133,18 +197,94 @@ std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Op
   return std::make_unique<MemoryDisplay>(detached);
 }
 
-void SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory) {
-  std::string problem = orbivane::platform::WriteScreenshot(path, memory);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "orbivane: cannot write %s: %s\n", path.c_str(), problem.c_str());
-  }
+// Returns whether the screen was written.
+bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory,
+                    const orbivane::cli::Options& options) {
+  std::string problem = orbivane::platform::WriteScreenshot(
+      path, memory, orbivane::platform::BlinkPhase::Shown,
+      ShapeOf(options.shape, orbivane::platform::PictureShape::Native));
+  if (problem.empty()) return true;
+  std::fprintf(stderr, "orbivane: cannot write %s: %s\n", orbivane::cli::Printable(path).c_str(),
+               problem.c_str());
+  return false;
 }
 
+using orbivane::platform::ScreenshotPathProblem;
+
+// The recording that --record asks for, if any. A problem is said on
+// standard error: at the start, or once the display has been given back.
+class Recording {
+ public:
+  orbivane::platform::ProgramTimeObserver* observer() { return recorder_.get(); }
+
+  bool start(const orbivane::cli::Options& options) {
+    if (!options.record) return true;
+    std::string problem;
+    recorder_ = orbivane::platform::recording::Recorder::Start(
+        *options.record, ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor),
+        problem);
+    if (!recorder_) report(*options.record, problem);
+    return recorder_ != nullptr;
+  }
+
+  bool finishedWell() const {
+    if (!recorder_ || recorder_->finished()) return true;
+    const std::string& problem = recorder_->problem();
+    report(recorder_->path(), problem.empty() ? "the program showed no screen" : problem);
+    return false;
+  }
+
+ private:
+  static void report(const std::string& path, const std::string& problem) {
+    std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", path.c_str(), problem.c_str());
+  }
+
+  std::unique_ptr<orbivane::platform::recording::Recorder> recorder_;
+};
+
 #endif
+
+// Opens the display and runs the program on it; the status of the run, or 1
+// when what it was to leave behind (a recording, the last screen) is missing.
+int Run(const orbivane::cli::Options& options) {
+  Recording recording;
+  if (!recording.start(options)) return kFailureStatus;
+
+  std::string error;
+  std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
+  if (!display) {
+    std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+    return kUsageStatus;
+  }
+
+  if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
+  orbivane::RunHooks hooks;
+  hooks.keysFromDisplay = options.keysFromDisplay;
+  hooks.textToDisplay = options.textToDisplay;
+#ifdef __EMSCRIPTEN__
+  hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
+#endif
+  bool screenshotFailed = false;
+  if (options.screenshot) {
+    hooks.beforeGiveBack = [path = *options.screenshot, &options,
+                            &screenshotFailed](const auto& memory) {
+      screenshotFailed = !SaveLastScreen(path, memory, options);
+    };
+  }
+  hooks.observer = recording.observer();
+  // Nobody watches the offscreen display: a recording need not wait.
+  hooks.unpaced = hooks.observer != nullptr && options.display == DisplayChoice::Offscreen;
+  std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);
+  if (!recording.finishedWell()) return kFailureStatus;
+  // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
+  int exitStatus = status & 0xFF;
+  return exitStatus == 0 && screenshotFailed ? kFailureStatus : exitStatus;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  orbivane::platform::OpenClosedStandardHandles();
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   orbivane::cli::ParseResult parsed = orbivane::cli::ParseOptions(arguments);
   if (!parsed.error.empty()) return UsageError(parsed.error);
@@ -164,26 +304,19 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string error;
-  std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
-  if (!display) {
-    std::fprintf(stderr, "orbivane: %s\n", error.c_str());
-    return kUsageStatus;
+  if (options.screenshot) {
+    std::string problem = ScreenshotPathProblem(*options.screenshot);
+    if (!problem.empty()) {
+      return UsageError("cannot write " + orbivane::cli::Printable(*options.screenshot) + ": " +
+                        problem);
+    }
   }
 
-  if (options.timeOfDay) orbivane::platform::StartClockAt(*options.timeOfDay);
-  orbivane::RunHooks hooks;
-  hooks.keysFromDisplay = options.keysFromDisplay;
-  hooks.textToDisplay = options.textToDisplay;
-#ifdef __EMSCRIPTEN__
-  hooks.beforeGiveBack = orbivane::platform::web::HoldLastScreen;
-#endif
-  if (options.screenshot) {
-    hooks.beforeGiveBack = [path = *options.screenshot](const auto& memory) {
-      SaveLastScreen(path, memory);
-    };
+  try {
+    return Run(options);
+  } catch (const std::exception& failure) {
+    // Leaving Run has given the display back.
+    std::fprintf(stderr, "orbivane: unexpected failure: %s\n", failure.what());
+    return kFailureStatus;
   }
-  std::uint16_t status = orbivane::RunProgram(*display, orbivane::MainRoutine, hooks);
-  // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.
-  return status & 0xFF;
 }

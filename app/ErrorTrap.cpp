@@ -12,7 +12,7 @@ void ErrorTrap() {
   ClearScreen();
   MoveTextCursor(3, 3);
   // Every error 5 is taken as a display without the graphics modes.
-  if (LastErrorNumber() == 5) {
+  if (LastErrorNumber() == static_cast<std::int16_t>(ErrorNumber::IllegalFunctionCall)) {
     PrintText("ORBIVANE requires at least ", LineEnding::StayOnLine);
     PrintText("an EGA display monitor.", LineEnding::EndLine);
     EndProgram();

@@ -6,6 +6,7 @@
 #include "runtime/random/Numbers.h"
 #include "runtime/screen/Screen.h"
 #include "runtime/text/Printing.h"
+#include "runtime/text/Texts.h"
 
 namespace orbivane {
 namespace {

@@ -7,6 +7,7 @@
 #include "runtime/errors/Errors.h"
 #include "runtime/random/Random.h"
 #include "runtime/screen/Screen.h"
+#include "runtime/text/Texts.h"
 
 namespace orbivane {
 

@@ -8,6 +8,7 @@
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
 #include "runtime/text/Printing.h"
+#include "runtime/text/Texts.h"
 
 namespace orbivane {
 namespace {

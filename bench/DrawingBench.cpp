@@ -11,7 +11,7 @@
 #include "app/Show.h"
 #include "platform/memory/MemoryDisplay.h"
 #include "runtime/RunTime.h"
-#include "runtime/errors/Errors.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 #include "runtime/random/Random.h"
 #include "runtime/screen/Line.h"
 #include "runtime/screen/Screen.h"

@@ -17,7 +17,7 @@
 #include "platform/terminal/Symbols.h"
 #include "platform/terminal/TerminalOutput.h"
 #include "runtime/RunTime.h"
-#include "runtime/errors/Errors.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 #include "runtime/random/Random.h"
 #include "runtime/screen/Screen.h"
 

@@ -1,7 +1,24 @@
 #include "cli/Options.h"
 
+#include <cstdio>
+#include <span>
+
+#include "platform/keys/Utf8.h"
+
 namespace orbivane::cli {
 namespace {
+
+void AppendEscaped(std::string& out, std::string_view bytes) {
+  for (char byte : bytes) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(byte));
+    out += escaped;
+  }
+}
+
+bool ControlCharacter(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
 
 std::optional<DisplayChoice> DisplayNamed(std::string_view name) {
   if (name == "window") return DisplayChoice::Window;
@@ -18,13 +35,63 @@ std::optional<ScaleChoice> ScaleNamed(std::string_view name) {
   return std::nullopt;
 }
 
-bool TakeValue(std::string_view argument, std::string_view name, std::string_view& value) {
-  if (!argument.starts_with(name) || argument.size() <= name.size() ||
-      argument[name.size()] != '=') {
-    return false;
+std::string ApplyScale(Options& options, std::string_view value) {
+  std::optional<ScaleChoice> choice = ScaleNamed(value);
+  if (!choice) return "unknown scaling '" + Printable(value) + "'";
+  options.scale = *choice;
+  return {};
+}
+
+// Stores value in options, or says what is wrong with it.
+using ApplyValue = std::string (*)(Options& options, std::string_view value);
+
+struct LongOption {
+  std::string_view name;  // without the leading "--"
+  // Null for an option without a value; otherwise what the value does.
+  ApplyValue apply = nullptr;
+  bool Options::*flag = nullptr;  // set by an option without a value
+};
+
+std::string ApplyDisplay(Options& options, std::string_view value) {
+  std::optional<DisplayChoice> choice = DisplayNamed(value);
+  if (!choice) return "unknown display '" + Printable(value) + "'";
+  options.display = *choice;
+  return {};
+}
+
+std::optional<platform::terminal::GraphicsKind> TerminalGraphicsNamed(std::string_view name) {
+  using platform::terminal::GraphicsKind;
+  if (name == "sextants") return GraphicsKind::Sextants;
+  if (name == "quadrants") return GraphicsKind::Quadrants;
+  if (name == "sixels") return GraphicsKind::Sixels;
+  if (name == "kitty") return GraphicsKind::Kitty;
+  return std::nullopt;
+}
+
+std::string ApplyTerminalGraphics(Options& options, std::string_view value) {
+  options.terminalGraphics = TerminalGraphicsNamed(value);
+  if (!options.terminalGraphics) return "unknown terminal graphics '" + Printable(value) + "'";
+  return {};
+}
+
+std::string ApplyScreenshot(Options& options, std::string_view value) {
+  if (value.empty()) return "--screenshot needs a file name";
+  options.screenshot = std::string(value);
+  return {};
+}
+
+std::string ApplyRecord(Options& options, std::string_view value) {
+  if ((!value.ends_with(".gif") && !value.ends_with(".mp4")) || value.size() == 4) {
+    return "--record needs a file name ending in .gif or .mp4";
   }
-  value = argument.substr(name.size() + 1);
-  return true;
+  options.record = std::string(value);
+  return {};
+}
+
+std::string ApplyShape(Options& options, std::string_view value) {
+  if (value != "native" && value != "4:3") return "unknown shape '" + Printable(value) + "'";
+  options.shape = value == "native" ? Shape::Native : Shape::Monitor;
+  return {};
 }
 
 // Two decimal digits at text[at], at most limit.
@@ -52,70 +119,153 @@ std::optional<platform::TimeOfDay> TimeOfDayNamed(std::string_view text) {
   return platform::TimeOfDay{*hours, *minutes, *seconds, *hundredths};
 }
 
+std::string ApplyTimeOfDay(Options& options, std::string_view value) {
+  options.timeOfDay = TimeOfDayNamed(value);
+  if (!options.timeOfDay) {
+    return "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '" + Printable(value) + "'";
+  }
+  return {};
+}
+
+constexpr LongOption kLongOptions[] = {
+    {"display", ApplyDisplay},
+    {"full-screen", nullptr, &Options::fullScreen},
+    {"help", nullptr, &Options::help},
+    {"keys-from-display", nullptr, &Options::keysFromDisplay},
+    {"record", ApplyRecord},
+    {"scale", ApplyScale},
+    {"screenshot", ApplyScreenshot},
+    {"shape", ApplyShape},
+    {"terminal-graphics", ApplyTerminalGraphics},
+    {"text-to-display", nullptr, &Options::textToDisplay},
+    {"time-of-day", ApplyTimeOfDay},
+    {"version", nullptr, &Options::version},
+};
+
+struct Lookup {
+  const LongOption* option = nullptr;
+  std::string error;
+};
+
+// The option named exactly, else the one option the name begins.
+Lookup FindLongOption(std::string_view name, std::span<const LongOption> table) {
+  if (name.empty()) return {nullptr, "unknown option '--'"};
+  Lookup found;
+  std::string candidates;
+  int matches = 0;
+  for (const LongOption& option : table) {
+    if (option.name == name) return {&option, {}};
+    if (option.name.starts_with(name)) {
+      found.option = &option;
+      candidates += " '--" + std::string(option.name) + "'";
+      ++matches;
+    }
+  }
+  if (matches == 1) return found;
+  if (matches == 0) return {nullptr, "unknown option '--" + Printable(name) + "'"};
+  return {nullptr, "option '--" + Printable(name) + "' is ambiguous; possibilities:" + candidates};
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
   ParseResult result;
   Options& options = result.options;
-  for (std::string_view argument : arguments) {
-    std::string_view value;
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--full-screen") {
-      options.fullScreen = true;
-    } else if (argument == "--keys-from-display") {
-      options.keysFromDisplay = true;
-    } else if (argument == "--text-to-display") {
-      options.textToDisplay = true;
-    } else if (TakeValue(argument, "--display", value)) {
-      std::optional<DisplayChoice> choice = DisplayNamed(value);
-      if (!choice) {
-        result.error = "unknown display '" + std::string(value) + "'";
-        return result;
-      }
-      options.display = *choice;
-    } else if (TakeValue(argument, "--scale", value)) {
-      std::optional<ScaleChoice> choice = ScaleNamed(value);
-      if (!choice) {
-        result.error = "unknown scaling '" + std::string(value) + "'";
-        return result;
-      }
-      options.scale = *choice;
-    } else if (TakeValue(argument, "--terminal-graphics", value)) {
-      if (value != "sextants" && value != "quadrants" && value != "sixels" && value != "kitty") {
-        result.error = "unknown terminal graphics '" + std::string(value) + "'";
-        return result;
-      }
-      options.terminalGraphics = std::string(value);
-    } else if (TakeValue(argument, "--screenshot", value)) {
-      if (value.empty()) {
-        result.error = "--screenshot needs a file name";
-        return result;
-      }
-      options.screenshot = std::string(value);
-    } else if (TakeValue(argument, "--time-of-day", value)) {
-      options.timeOfDay = TimeOfDayNamed(value);
-      if (!options.timeOfDay) {
-        result.error =
-            "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '" + std::string(value) + "'";
-        return result;
-      }
-    } else {
-      result.error = "unknown option '" + std::string(argument) + "'";
+  bool optionsEnded = false;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    std::string_view argument = arguments[at];
+    if (optionsEnded || !argument.starts_with('-') || argument == "-") {
+      result.error = "unexpected argument '" + Printable(argument) + "'";
       return result;
     }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (!argument.starts_with("--")) {
+      result.error = "unknown option '" + Printable(argument) + "'";
+      return result;
+    }
+    std::string_view body = argument.substr(2);
+    std::size_t equals = body.find('=');
+    std::string_view name = body.substr(0, equals);
+    Lookup lookup = FindLongOption(name, kLongOptions);
+    if (lookup.option == nullptr) {
+      result.error = lookup.error;
+      return result;
+    }
+    const LongOption& option = *lookup.option;
+    std::string spelled = "--" + std::string(option.name);
+    if (option.apply == nullptr) {
+      if (equals != std::string_view::npos) {
+        result.error = "option '" + spelled + "' takes no value";
+        return result;
+      }
+      options.*option.flag = true;
+      continue;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = body.substr(equals + 1);
+    } else if (at + 1 < arguments.size()) {
+      value = arguments[++at];
+    } else {
+      result.error = "option '" + spelled + "' needs a value";
+      return result;
+    }
+    result.error = option.apply(options, value);
+    if (!result.error.empty()) return result;
   }
   return result;
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  std::string character;  // the bytes of the character being read
+  platform::keys::Utf8Reader reader;
+  using Outcome = platform::keys::Utf8Reader::Outcome;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char byte = text[at];
+    switch (reader.feed(static_cast<std::uint8_t>(byte))) {
+      case Outcome::Character:
+        character += byte;
+        if (ControlCharacter(reader.character())) {
+          AppendEscaped(out, character);
+        } else {
+          out += character;
+        }
+        character.clear();
+        break;
+      case Outcome::Partial:
+        character += byte;
+        break;
+      case Outcome::Dropped:
+        character += byte;
+        AppendEscaped(out, character);
+        character.clear();
+        break;
+      case Outcome::NotTaken:
+        AppendEscaped(out, character);
+        character.clear();
+        --at;  // read again on its own
+        break;
+    }
+  }
+  AppendEscaped(out, character);
+  return out;
 }
 
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--time-of-day=HH:MM:SS[.hh]]\n"
-         "                [--keys-from-display] [--text-to-display] [--help] [--version]\n"
+         "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
+         "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
+         "                [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
          "  --display=terminal   show it in the controlling terminal\n"
@@ -125,8 +275,11 @@ std::string_view Usage() {
          "  --scale=sharp        scale the window's picture by whole multiples, blending only\n"
          "                       the pixels on an edge (default); nearest: the pixel under\n"
          "                       each point; integer: whole multiples only, centred\n"
-         "  --terminal-graphics  how the terminal shows pixels (default: what it supports)\n"
+         "  --terminal-graphics  how the terminal shows pixels (default: what it announces)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
+         "  --record=FILE        record the show to FILE, on the program's own clock\n"
+         "  --shape=native|4:3   screenshots and recordings at the screen's own 640x350 or\n"
+         "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
          "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
          "                       and runs on from there, so a run can be repeated exactly\n"
          "  --keys-from-display  take keys from the window or terminal even when standard\n"
@@ -134,7 +287,15 @@ std::string_view Usage() {
          "  --text-to-display    show printed text on the screen even when standard output\n"
          "                       is redirected\n"
          "\n"
-         "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n";
+         "A value may follow its option after '=' or as the next argument; an option may\n"
+         "be shortened to any prefix that names only it; '--' ends the options.\n"
+         "\n"
+         "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n"
+         "Keys of the window: Alt+Enter or F11 full screen, Ctrl+Alt+S save the screen\n"
+         "as orbivane-N.png, Ctrl+Alt+R start or end a recording to orbivane-N.gif,\n"
+         "Pause hold the show until the next key.\n"
+         "Keys of the terminal: Pause (where the terminal sends it) or Ctrl+S hold the show\n"
+         "until the next key.\n";
 }
 
 }  // namespace orbivane::cli

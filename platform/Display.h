@@ -1,5 +1,8 @@
 #pragma once
 
+// platform/: stand-ins for what the old system offered (display, keyboard
+// buffer, process, clock); each surface and file writer in a folder of its own.
+//
 // A surface that shows the display memory: an in-memory one, a window, a
 // terminal. The run time calls it from one thread only, and only from the
 // places where the program waits or polls (the keyboard poll, the pacing of
@@ -10,6 +13,7 @@
 
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
+#include "platform/ProgramTime.h"
 
 namespace orbivane::platform {
 
@@ -42,7 +46,12 @@ struct DisplayReport {
 // What a pump found besides key strokes.
 struct HostEvents {
   bool closeRequested = false;  // the user closed the window: the program ends
+  bool hostLost = false;        // the terminal or window system is gone: ends as a hang-up
   bool repaintNeeded = false;   // exposed, resized, blink phase: present again
+  // The show waits: the Pause key was pressed and no key since, or the
+  // window is out of sight. The program's poll or frame does not return
+  // until a pump reports otherwise.
+  bool holdShow = false;
 };
 
 using MonotonicClock = std::chrono::steady_clock;
@@ -68,12 +77,21 @@ class Display {
   virtual std::chrono::microseconds presentInterval() const = 0;
 
   // Collect waiting host events without blocking: key strokes go to keys.
-  // Called about once a millisecond at most, before and after takeOver().
+  // Called before and after takeOver(): while the program polls, about once
+  // a millisecond at most; while it waits, once before every waitForEvents()
+  // and once after it returns, however soon.
   virtual HostEvents pump(KeyQueue& keys) = 0;
+
+  // Drop the keys typed that no pump has collected yet (the exit prompt
+  // discards what was typed ahead).
+  virtual void discardTypedKeys() {}
 
   // Block until a host event may be waiting or until deadline, whichever
   // comes first; never later than deadline, except while the host holds the
-  // program as it would a stopped process (a hidden web page).
+  // program as it would a stopped process (a hidden web page). The run time
+  // cuts its waits into slices, so deadline is never far off and a
+  // termination signal is seen in time even where a signal does not end the
+  // wait.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // How long a key poll may wait for a key once the program is seen doing
@@ -81,6 +99,14 @@ class Display {
   // event or a termination signal may give a long time; one without such
   // a source of events keeps it short, so the program still runs on.
   virtual std::chrono::microseconds idleWait() const { return std::chrono::milliseconds(1); }
+
+  // Program time ran from from to to with the memory as it stands now on
+  // the screen (see ProgramTimeObserver). Called after takeOver() only, from
+  // the pacing of a frame and from waits for a key.
+  virtual void programTimePassed(ProgramTime from, ProgramTime to) {
+    static_cast<void>(from);
+    static_cast<void>(to);
+  }
 
   // The run time gives the display back; memory holds the restored start
   // screen. No other call follows.

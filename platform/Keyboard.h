@@ -4,6 +4,7 @@
 // character code and a PC scan code. Surfaces fill it from their host
 // events; the keyboard poll of the run time empties it, one key at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -18,10 +19,18 @@ struct KeyStroke {
   friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };
 
-// First in, first out; no key is ever dropped.
+// How many keys the keyboard buffer holds, as a PC's did.
+inline constexpr std::size_t kKeyboardBufferSize = 15;
+
+// First in, first out. A key that arrives while the buffer is full is lost,
+// as on a PC; push() then returns false.
 class KeyQueue {
  public:
-  void push(KeyStroke key) { keys_.push_back(key); }
+  bool push(KeyStroke key) {
+    if (keys_.size() >= kKeyboardBufferSize) return false;
+    keys_.push_back(key);
+    return true;
+  }
   std::optional<KeyStroke> pop() {
     if (keys_.empty()) return std::nullopt;
     KeyStroke key = keys_.front();

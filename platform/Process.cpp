@@ -9,12 +9,20 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
+#include <utility>
+
+#include "platform/Timespec.h"
 
 namespace orbivane::platform {
 namespace {
 
 volatile std::sig_atomic_t terminationSignal = 0;
+HostLossAction hostLossAction = nullptr;
 
 extern "C" void NoteTerminationSignal(int signal) {
   terminationSignal = signal;
@@ -43,12 +51,25 @@ HandleKind QueryHandleKind(int handle) {
   return HandleKind::OtherDevice;
 }
 
+void OpenClosedStandardHandles() {
+  for (int handle : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(handle, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is the closed one.
+    int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != handle) close(opened);
+  }
+}
+
 void IgnoreInterruptSignal() {
   std::signal(SIGINT, SIG_IGN);
 }
 
 void IgnoreBreakSignal() {
   std::signal(SIGQUIT, SIG_IGN);
+}
+
+void IgnoreBrokenPipeSignal() {
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 void CatchTerminationSignals() {
@@ -67,23 +88,19 @@ int PendingTerminationSignal() {
 ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   int ready = poll(&input, 1, MillisecondsUntil(deadline));
-  if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::EndOfInput;
+  if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::Failed;
   if (ready == 0) return ReadResult::TimedOut;
   ssize_t got = read(STDIN_FILENO, &byte, 1);
   if (got == 1) return ReadResult::Byte;
-  if (got < 0 && errno == EINTR) return ReadResult::Interrupted;
-  if (got < 0 && errno == EAGAIN) return ReadResult::TimedOut;
-  return ReadResult::EndOfInput;
+  if (got == 0) return ReadResult::EndOfInput;
+  if (errno == EINTR) return ReadResult::Interrupted;
+  if (errno == EAGAIN) return ReadResult::TimedOut;
+  return ReadResult::Failed;
 }
 
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   // steady_clock is CLOCK_MONOTONIC on Linux.
-  auto sinceEpoch = deadline.time_since_epoch();
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
-  timespec until{};
-  until.tv_sec = static_cast<time_t>(seconds.count());
-  until.tv_nsec = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
+  timespec until = TimespecOf(deadline.time_since_epoch());
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 
@@ -96,23 +113,61 @@ void WriteStandardOutput(std::string_view bytes) {
   }
 }
 
-void WaitForConsoleKey() {
-  int terminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
-  if (terminal < 0) return;
-  termios saved{};
-  if (tcgetattr(terminal, &saved) == 0) {
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    // TCSAFLUSH also discards the keys typed ahead.
-    tcsetattr(terminal, TCSAFLUSH, &raw);
-    std::uint8_t key = 0;
-    while (read(terminal, &key, 1) < 0 && errno == EINTR && terminationSignal == 0) {
-    }
-    tcsetattr(terminal, TCSAFLUSH, &saved);
+struct ConsoleKeyboard::Saved {
+  int terminal = -1;
+  bool modesChanged = false;
+  termios modes{};
+  struct sigaction interrupt {};
+};
+
+ConsoleKeyboard::ConsoleKeyboard() : saved_(std::make_unique<Saved>()) {
+  Saved& saved = *saved_;
+  saved.terminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (saved.terminal < 0) return;
+  struct sigaction note {};
+  note.sa_handler = NoteTerminationSignal;
+  sigemptyset(&note.sa_mask);
+  sigaction(SIGINT, &note, &saved.interrupt);
+  if (tcgetattr(saved.terminal, &saved.modes) != 0) return;
+  termios keys = saved.modes;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  saved.modesChanged = tcsetattr(saved.terminal, TCSANOW, &keys) == 0;
+}
+
+ConsoleKeyboard::~ConsoleKeyboard() {
+  Saved& saved = *saved_;
+  if (saved.terminal < 0) return;
+  // Keys typed while nothing echoed are not left for the shell to show.
+  if (saved.modesChanged) tcsetattr(saved.terminal, TCSAFLUSH, &saved.modes);
+  sigaction(SIGINT, &saved.interrupt, nullptr);
+  close(saved.terminal);
+}
+
+void ConsoleKeyboard::waitForKey() {
+  const Saved& saved = *saved_;
+  if (!saved.modesChanged) return;
+  tcflush(saved.terminal, TCIFLUSH);
+  std::uint8_t key = 0;
+  while (terminationSignal == 0 && read(saved.terminal, &key, 1) < 0 && errno == EINTR) {
   }
-  close(terminal);
+}
+
+void SetHostLossAction(HostLossAction action) {
+  hostLossAction = action;
+}
+
+void EndAfterHostLoss(std::string_view what) {
+  std::string line = "orbivane: " + std::string(what) + "\n";
+  std::fputs(line.c_str(), stderr);
+  if (HostLossAction action = std::exchange(hostLossAction, nullptr)) action();
+  std::exit(128 + SIGHUP);
+}
+
+void LogFailure(std::string_view what, int error) {
+  std::string line = "orbivane: " + std::string(what) + ": " + std::strerror(error) + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace orbivane::platform

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -16,10 +17,17 @@ enum class HandleKind { Console, File, Pipe, NullDevice, OtherDevice };
 // terminal counts as the console.
 HandleKind QueryHandleKind(int handle);
 
+// Opens the null device on each of standard input, output and error that
+// is closed, so that nothing opened later lands there. Called first thing.
+void OpenClosedStandardHandles();
+
 // Ctrl+C (SIGINT) and Ctrl+Break (SIGQUIT) neither stop the program nor
 // write anything.
 void IgnoreInterruptSignal();
 void IgnoreBreakSignal();
+// A reader that went away (SIGPIPE) makes a write fail, which is lost; the
+// program runs on.
+void IgnoreBrokenPipeSignal();
 
 // SIGTERM and SIGHUP only set a flag that the run time reads where it waits
 // or polls, so the program ends through its end sequence.
@@ -27,8 +35,9 @@ void CatchTerminationSignals();
 // The termination signal received, or 0 when none.
 int PendingTerminationSignal();
 
-enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted };
-// Read one byte of standard input, waiting at most until deadline.
+enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted, Failed };
+// Read one byte of standard input, waiting at most until deadline. Failed
+// leaves the reason in errno.
 ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte);
 
 // Sleep until deadline on the monotonic clock; a signal ends the sleep early.
@@ -37,9 +46,36 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline);
 // Write bytes to standard output unchanged; a write that fails is lost.
 void WriteStandardOutput(std::string_view bytes);
 
-// Wait for one key on the controlling terminal of a process without a
-// screen of its own (the exit prompt), keys typed ahead discarded; returns
-// at once when the process has no controlling terminal.
-void WaitForConsoleKey();
+// The controlling terminal of a process without a screen of its own, as
+// the exit prompt's keyboard. While it exists the terminal neither echoes
+// nor waits for a line, and Ctrl+C (SIGINT) ends the wait as a termination
+// signal does; on every way out it is put back as it was.
+class ConsoleKeyboard {
+ public:
+  ConsoleKeyboard();
+  ConsoleKeyboard(const ConsoleKeyboard&) = delete;
+  ConsoleKeyboard& operator=(const ConsoleKeyboard&) = delete;
+  ~ConsoleKeyboard();
+
+  // Discards the keys typed ahead, then waits for one key; returns at once
+  // without a controlling terminal, or when a termination signal arrives.
+  void waitForKey();
+
+ private:
+  // The terminal and what it was set to before.
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
+
+// The host of the display (the window system) is gone for good, found in
+// the middle of a call that can neither fail nor return: the action set
+// here sees the program off (the last screen is still there to keep), then
+// the process ends as after a hang-up, with status 128 + SIGHUP.
+using HostLossAction = void (*)();
+void SetHostLossAction(HostLossAction action);
+[[noreturn]] void EndAfterHostLoss(std::string_view what);
+
+// One line on standard error: "orbivane: what: " and the text of error.
+void LogFailure(std::string_view what, int error);
 
 }  // namespace orbivane::platform

@@ -1,9 +1,13 @@
 #pragma once
 
+// runtime/: the run-time services the program calls, a folder each, over
+// the records of one run kept here; they reach the host only through platform/.
+//
 // The records of one run of the program: the screen, the text cursor, the
-// generator, the keyboard and the error record, with the platform they
-// stand on. The services reach them through CurrentRunTime(); exactly one
-// run is current while the program (or a test) runs.
+// generator, the keyboard, the standard handles and the error record, with
+// the platform they stand on. The services reach them through
+// CurrentRunTime(); exactly one run is current while the program (or a
+// test) runs.
 
 #include <cassert>
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include "platform/Display.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
+#include "platform/ProgramTime.h"
 #include "runtime/errors/ErrorState.h"
 #include "runtime/screen/ScreenState.h"
 #include "runtime/surface/SurfaceDriver.h"
@@ -23,6 +28,15 @@ struct TextCursor {
   int column = 1;
 };
 
+// The display as the program found it, given back at the end.
+struct StartScreen {
+  DisplayMode mode = DisplayMode::Text;
+  std::uint8_t colourFlag = 1;
+  int columns = 80;
+  int rows = 25;
+  bool cursorVisible = true;
+};
+
 // What the run time learned of the display at start and keeps for the run.
 struct DisplayFacts {
   platform::DisplayReport report;
@@ -32,13 +46,17 @@ struct DisplayFacts {
   // Set at start, consumed by the first screen service.
   bool mustSetMode = false;
   bool cursorStartedOnBottomRow = false;
-  bool firstUseDone = false;
+  // The process has no screen of its own (it runs detached).
+  bool noScreen = false;
+  // The first screen service has taken the display over; it is given back
+  // at the end.
+  bool screenTaken = false;
+  StartScreen start;
 };
 
 struct KeyboardState {
   platform::KeyQueue keys;
   bool enhanced = false;
-  bool inputIsNullDevice = false;
   // Polls in a row that found no key while nothing was drawn.
   int emptyPolls = 0;
   std::uint64_t generationAtEmptyPoll = 0;
@@ -48,6 +66,24 @@ struct PacingState {
   // When the frame now being paced is due to end; the zero time point before
   // the first frame.
   platform::MonotonicClock::time_point deadline{};
+  // The driver's held time when that deadline was set: a hold since then
+  // moves the deadline on by as long, so the frames after it carry on from
+  // where the show stood, with none run to catch up.
+  platform::MonotonicClock::duration heldTime{};
+  platform::ProgramTime programTime{0};
+  // Follows the screen through program time besides the display: a recording.
+  platform::ProgramTimeObserver* observer = nullptr;
+  // Program time runs without waiting for the machine's clock (a recording
+  // on the offscreen display, which nobody watches).
+  bool unpaced = false;
+};
+
+// What the standard handles are, found at start.
+struct StandardHandles {
+  // A file, a pipe or a device other than the console.
+  bool inputRedirected = false;
+  bool outputRedirected = false;
+  bool inputIsNullDevice = false;
 };
 
 struct StandardOutputState {
@@ -65,6 +101,7 @@ struct RunTime {
   TextCursor cursor;
   std::uint32_t generator = 327680;
   KeyboardState keyboard;
+  StandardHandles handles;
   StandardOutputState output;
   PacingState pacing;
   ErrorState errors;

@@ -12,4 +12,10 @@ namespace orbivane {
 // current value of what it would set.
 using Optional16 = std::optional<std::int16_t>;
 
+// A given argument that does not fit in a byte: services that take bytes
+// refuse it.
+inline bool OutsideByte(Optional16 value) {
+  return value && (*value < 0 || *value > 255);
+}
+
 }  // namespace orbivane

@@ -12,6 +12,7 @@
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/errors/Unwind.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 
 namespace orbivane::testing {
 
@@ -20,9 +21,7 @@ class RunTimeTest : public ::testing::Test {
   explicit RunTimeTest(platform::DisplayReport report = {})
       : display_(report), run_(display_), scope_(run_) {
     StartRuntime(run_);
-    run_.errors.inputRedirected = false;
-    run_.errors.outputRedirected = false;
-    run_.keyboard.inputIsNullDevice = false;
+    run_.handles = {};
   }
 
   platform::MemoryDisplay& display() { return display_; }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The code page 437 character set: glyph bitmaps for drawing text into
+// font/: the code page 437 character set: glyph bitmaps for drawing text into
 // pixels, and the Unicode character of each code for showing it in a
 // terminal. The bitmaps are compiled into the program; nothing is read at
 // run time.

@@ -171,6 +171,14 @@ const PcKey* PcKeyNamed(std::string_view name) {
   return key == std::end(kKeys) ? nullptr : key;
 }
 
+const PcKey* PcKeyTyping(char character) {
+  auto code = static_cast<std::uint8_t>(character);
+  const PcKey* key = std::find_if(std::begin(kKeys), std::end(kKeys), [code](const PcKey& k) {
+    return k.alone.character == code && code != 0;
+  });
+  return key == std::end(kKeys) ? nullptr : key;
+}
+
 KeyStroke StrokeOf(const PcKey& key, Held held) {
   if (held.alt) return key.alt;
   if (held.ctrl) return key.ctrl;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The keys of the old PC keyboard and the strokes each gives alone and with
+// keys/: the keys of the old PC keyboard and the strokes each gives alone and with
 // Shift, Ctrl or Alt: one host-free table that every surface reading a
 // keyboard maps its own key codes onto.
 
@@ -32,6 +32,10 @@ std::span<const PcKey> PcKeys();
 
 // The key of that name; nullptr for a key the old keyboard did not have.
 const PcKey* PcKeyNamed(std::string_view name);
+
+// The key that gives the character when pressed alone, the main block's
+// before the numeric pad's; nullptr for a character no key gives alone.
+const PcKey* PcKeyTyping(char character);
 
 // Held with a key; Alt wins over Ctrl, and Ctrl over Shift.
 struct Held {

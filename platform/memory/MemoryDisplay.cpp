@@ -13,11 +13,13 @@ HostEvents MemoryDisplay::pump(KeyQueue& keys) {
   typed_.clear();
   HostEvents events;
   events.closeRequested = closeRequested_;
+  events.holdShow = MonotonicClock::now() < holdEnd_;
   return events;
 }
 
 void MemoryDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   if (!typed_.empty() || closeRequested_) return;
+  ++waits_;
   SleepUntil(deadline);
 }
 

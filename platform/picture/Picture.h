@@ -1,6 +1,6 @@
 #pragma once
 
-// The display memory as a picture of palette indices: the text mode's
+// picture/: the display memory as a picture of palette indices: the text mode's
 // cells drawn with the code page 437 glyphs, or the pixel plane as it is,
 // with the palette the current video mode shows. Surfaces and screenshots
 // turn it into what the user sees.

@@ -1,6 +1,8 @@
 #include "platform/screenshot/Png.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -46,15 +48,34 @@ std::string WritePng(const std::string& path, const Picture& picture) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) return std::strerror(errno);
+  if (std::fclose(file.release()) != 0) return std::strerror(errno);
   return {};
 }
 
-std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory,
-                            BlinkPhase phase) {
+std::string ScreenshotPathProblem(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) return "not a regular file";
+    if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+  }
+  if (errno != ENOENT) return std::strerror(errno);
+  std::string::size_type slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (stat(folder.c_str(), &status) != 0) return std::strerror(errno);
+  if (!S_ISDIR(status.st_mode)) return std::strerror(ENOTDIR);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory, BlinkPhase phase,
+                            PictureShape shape) {
   Picture picture;
   RenderPicture(memory, phase, picture);
-  return WritePng(path, picture);
+  if (shape == PictureShape::Native) return WritePng(path, picture);
+  Picture shaped;
+  ShapePicture(picture, shape, shaped);
+  return WritePng(path, shaped);
 }
 
 }  // namespace orbivane::platform

@@ -15,14 +15,8 @@ TerminalCapabilities CapabilitiesOf(const TerminalFacts& facts) {
   } else if (facts.colourTerm == "truecolor" || facts.colourTerm == "24bit") {
     capabilities.depth = ColourDepth::TrueColour;
   }
-  if (facts.graphicsChoice == "sextants") {
-    capabilities.graphics = GraphicsKind::Sextants;
-  } else if (facts.graphicsChoice == "quadrants") {
-    capabilities.graphics = GraphicsKind::Quadrants;
-  } else if (facts.graphicsChoice == "sixels") {
-    capabilities.graphics = GraphicsKind::Sixels;
-  } else if (facts.graphicsChoice == "kitty") {
-    capabilities.graphics = GraphicsKind::Kitty;
+  if (facts.graphicsChoice) {
+    capabilities.graphics = *facts.graphicsChoice;
   } else if (facts.kittyKnown) {
     capabilities.graphics = GraphicsKind::Kitty;
   } else if (facts.sixelsKnown) {

@@ -3,22 +3,19 @@
 // What a terminal can show, from what its environment and its terminfo
 // entry say about it.
 
+#include <optional>
 #include <string_view>
 
+#include "platform/terminal/GraphicsKind.h"
 #include "platform/terminal/TerminalOutput.h"
 
 namespace orbivane::platform::terminal {
 
-// How a graphics mode's pixels are shown: block symbols in the cells, or
-// a picture in an image protocol.
-enum class GraphicsKind { Sextants, Quadrants, Sixels, Kitty };
-
 struct TerminalFacts {
   std::string_view term;        // TERM
   std::string_view colourTerm;  // COLORTERM
-  // --terminal-graphics: sextants, quadrants, sixels or kitty; empty
-  // chooses by what the terminal database knows.
-  std::string_view graphicsChoice;
+  // --terminal-graphics; none chooses by what the terminal database knows.
+  std::optional<GraphicsKind> graphicsChoice;
   int terminfoColours = -1;  // -1 when terminfo has no entry for TERM
   bool sixelsKnown = false;  // the terminal database knows these protocols
   bool kittyKnown = false;

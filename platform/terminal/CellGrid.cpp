@@ -34,16 +34,18 @@ CellStyle StyleOfAttribute(std::uint8_t attribute, const Palette& palette) {
   return style;
 }
 
-void MapText(const DisplayMemory& memory, CellGrid& grid) {
-  grid.fill({});
+void MapText(const DisplayMemory& memory, CellGrid& grid, const CellStyle& margin) {
+  grid.fill({U' ', margin});
   Palette palette = PaletteOf(memory);
   int rows = std::min(memory.mode.rows, grid.rows());
   int columns = std::min(memory.mode.columns, grid.columns());
+  int top = (grid.rows() - rows) / 2;
+  int left = (grid.columns() - columns) / 2;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const TextCell& cell = memory.cell(row, column);
-      grid.at(row, column) = {Cp437ToUnicode(cell.character),
-                              StyleOfAttribute(cell.attribute, palette)};
+      grid.at(top + row, left + column) = {Cp437ToUnicode(cell.character),
+                                           StyleOfAttribute(cell.attribute, palette)};
     }
   }
 }

@@ -39,9 +39,10 @@ void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output);
 // A text attribute's colours and blink in a palette of sixteen.
 CellStyle StyleOfAttribute(std::uint8_t attribute, const Palette& palette);
 
-// The cells of a text mode from the grid's top left, each character as its
-// Unicode form; what lies beyond the grid's edges is left out and the rest
-// of the grid is plain.
-void MapText(const DisplayMemory& memory, CellGrid& grid);
+// The cells of a text mode centred in the grid, each character as its
+// Unicode form, the rest of the grid in margin's style. A grid smaller
+// than the text screen shows it from its top left, and what lies beyond
+// the grid's edges is left out.
+void MapText(const DisplayMemory& memory, CellGrid& grid, const CellStyle& margin = {});
 
 }  // namespace orbivane::platform::terminal

@@ -168,20 +168,12 @@ std::uint8_t ScanCodeOf(NamedKey key, Modifiers modifiers) {
   return keys::StrokeOf(*pc, {modifiers.shift, modifiers.control, modifiers.alt}).scan;
 }
 
+// Alt gives an extended code with the keys of the letters and of the digit
+// row; with the others nothing, or a character of their own.
 std::uint8_t AltScanCodeOf(char character) {
-  std::string name;
-  if (character >= 'a' && character <= 'z') {
-    name = {'K', 'e', 'y', static_cast<char>(character - 'a' + 'A')};
-  } else if (character >= '0' && character <= '9') {
-    name = {'D', 'i', 'g', 'i', 't', character};
-  } else if (character == '-') {
-    name = "Minus";
-  } else if (character == '=') {
-    name = "Equal";
-  } else {
-    return 0;
-  }
-  return keys::PcKeyNamed(name)->alt.scan;
+  const keys::PcKey* key = keys::PcKeyTyping(character);
+  if (key == nullptr || key->alt.character != 0) return 0;
+  return key->alt.scan;
 }
 
 std::optional<KeyStroke> KeyOfSequence(std::string_view sequence) {
@@ -199,6 +191,8 @@ std::optional<KeyStroke> KeyOfSequence(std::string_view sequence) {
     return Extended(ScanCodeOf(KeyOfLinuxFunction(final), {}));
   }
   if (introducer != '[' && introducer != 'O') return std::nullopt;
+  // Without parameters ESC [ P is no F1 (that is ESC O P, or ESC [ 1 ; n P).
+  if (sequence == "[P") return kPauseKey;
   std::optional<Parameters> parameters = ParseParameters(sequence.substr(1, sequence.size() - 2));
   if (!parameters) return std::nullopt;
   const int* values = parameters->values;

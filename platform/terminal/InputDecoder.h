@@ -71,6 +71,11 @@ std::uint8_t ScanCodeOf(NamedKey key, Modifiers modifiers);
 // The scan code Alt gives with a letter, digit, '-' or '='; 0 for none.
 std::uint8_t AltScanCodeOf(char character);
 
+// The Pause key, which the Linux console sends as ESC [ P. A PC never put
+// it in its keyboard buffer: the terminal display keeps it for itself, and
+// this stroke, whose scan code no key has, only stands for it on the way.
+inline constexpr KeyStroke kPauseKey{0, 0xFF};
+
 // The key of a whole escape sequence, given without its ESC ("[1;5A").
 std::optional<KeyStroke> KeyOfSequence(std::string_view sequence);
 

@@ -159,8 +159,9 @@ void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
   }
 }
 
-void SymbolMapper::map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid) const {
-  grid.fill({});
+void SymbolMapper::map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid,
+                       const CellStyle& margin) const {
+  grid.fill({U' ', margin});
   if (columnSpans_.empty() || plane.width() != planeWidth_ || plane.height() != planeHeight_)
     return;
   int rows = std::min(area_.rows, grid.rows() - area_.top);

@@ -45,12 +45,14 @@ class SymbolMapper {
     return planeWidth == planeWidth_ && planeHeight == planeHeight_ && area == area_ && set == set_;
   }
 
-  // Fills the area's cells from the plane; the rest of the grid is plain.
-  // A plane of another size than the layout's leaves the whole grid plain.
+  // Fills the area's cells from the plane; the rest of the grid is in
+  // margin's style. A plane of another size than the layout's leaves the
+  // whole grid so.
   // A part shows the cell's second colour when any of its pixels has a
   // colour other than the cell's background: the background is colour 0
   // where the cell has any, else its most frequent colour.
-  void map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid) const;
+  void map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid,
+           const CellStyle& margin = {}) const;
   // Maps again only the cells over the pixels in changed; the rest of the
   // grid stays as the last map() of the same layout and palette left it.
   void mapChanged(const IndexedPlane& plane, const Palette& palette,

@@ -15,9 +15,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Timespec.h"
 #include "platform/font/Font.h"
 #include "platform/picture/Picture.h"
 #include "platform/terminal/ImageProtocol.h"
+#include "platform/terminal/Layout.h"
+#include "platform/terminal/ProtocolQuery.h"
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -32,11 +35,32 @@ constexpr auto kSettleTime = std::chrono::milliseconds(250);
 // Where the terminal does not tell its cells' size in pixels.
 constexpr int kAssumedCellWidth = 10;
 constexpr int kAssumedCellHeight = 20;
+// Ctrl+S, which a terminal's own flow control uses to stop its output.
+constexpr std::uint8_t kPauseControl = 0x13;
+
+// A flood: more input waiting than a full keyboard buffer's worth of keys,
+// each of them as long as an escape sequence with modifiers gets.
+constexpr int kFloodBytes = static_cast<int>(kKeyboardBufferSize) * 8;
 
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t stopAsked = 0;
+volatile std::sig_atomic_t continued = 0;
 
 extern "C" void NoteResize(int) {
   resized = 1;
+}
+
+extern "C" void NoteStop(int) {
+  stopAsked = 1;
+}
+
+extern "C" void NoteContinue(int) {
+  continued = 1;
+}
+
+// Errors that say the terminal has gone (hung up, its window closed).
+bool TerminalGone(int error) {
+  return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE || error == EBADF;
 }
 
 std::string_view Environment(const char* name) {
@@ -60,6 +84,8 @@ bool BlankCell(TextCell cell, bool monochrome) {
 struct TerminalDisplay::SavedState {
   termios terminal{};
   struct sigaction resize {};
+  struct sigaction stop {};
+  struct sigaction resume {};
 };
 
 TerminalDisplay::Size TerminalDisplay::QuerySize(int descriptor) {
@@ -76,7 +102,8 @@ TerminalDisplay::Size TerminalDisplay::QuerySize(int descriptor) {
   return size;
 }
 
-TerminalDisplay::TerminalDisplay(std::string_view graphicsChoice) : output_(ColourDepth::Sixteen) {
+TerminalDisplay::TerminalDisplay(std::optional<GraphicsKind> graphicsChoice)
+    : output_(ColourDepth::Sixteen) {
   descriptor_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (descriptor_ < 0) {
     throw std::runtime_error(std::string("no controlling terminal: ") + std::strerror(errno));
@@ -96,9 +123,7 @@ TerminalDisplay::TerminalDisplay(std::string_view graphicsChoice) : output_(Colo
   facts.graphicsChoice = graphicsChoice;
   if (!term.empty() && term != "dumb") {
     facts.terminfoColours = TerminfoColours(term.c_str(), descriptor_);
-    KnownProtocols known = DetectImageProtocols();
-    facts.sixelsKnown = known.sixels;
-    facts.kittyKnown = known.kitty;
+    warning_ = LearnImageProtocols(descriptor_, facts, typedEarly_);
   }
   capabilities_ = CapabilitiesOf(facts);
   output_ = TerminalOutput(capabilities_.depth);
@@ -138,6 +163,21 @@ DisplayReport TerminalDisplay::report() const {
 void TerminalDisplay::takeOver(const DisplayMemory& memory) {
   memory_ = &memory;
   taken_ = true;
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a resize or a stop ends a wait at once
+  action.sa_handler = NoteResize;
+  sigaction(SIGWINCH, &action, &saved_->resize);
+  action.sa_handler = NoteStop;
+  sigaction(SIGTSTP, &action, &saved_->stop);
+  // A program started with stops ignored is not to be stopped.
+  if (saved_->stop.sa_handler == SIG_IGN) sigaction(SIGTSTP, &saved_->stop, nullptr);
+  action.sa_handler = NoteContinue;
+  sigaction(SIGCONT, &action, &saved_->resume);
+  takeTerminal();
+}
+
+void TerminalDisplay::takeTerminal() {
   termios raw = saved_->terminal;
   // The binary keyboard: every key arrives as it is, no key is a signal,
   // and nothing is echoed. Output processing stays as the user had it.
@@ -149,12 +189,6 @@ void TerminalDisplay::takeOver(const DisplayMemory& memory) {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(descriptor_, TCSANOW, &raw) != 0) Log("cannot set raw mode");
-
-  struct sigaction action {};
-  action.sa_handler = NoteResize;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a resize ends a wait at once
-  sigaction(SIGWINCH, &action, &saved_->resize);
 
   if (capabilities_.linesOnly) return;
   output_.enterAlternateScreen();
@@ -186,7 +220,7 @@ void TerminalDisplay::present() {
     presentLines(MonotonicClock::now());
     return;
   }
-  if (images_ && memory_->mode.isGraphics()) {
+  if (images_ && memory_->mode.isGraphics() && fitsScreen()) {
     presentImage();
     imageBytes_ = static_cast<std::int64_t>(output_.bytes().size());
   } else {
@@ -196,6 +230,11 @@ void TerminalDisplay::present() {
   output_.clearBytes();
 }
 
+bool TerminalDisplay::fitsScreen() const {
+  GridSize needed = SmallestTerminalFor(*memory_);
+  return size_.rows >= needed.rows && size_.columns >= needed.columns;
+}
+
 void TerminalDisplay::presentCells() {
   // Cells written over a picture would leave the rest of it standing.
   if (imageShown_) {
@@ -203,7 +242,11 @@ void TerminalDisplay::presentCells() {
     imageShown_ = false;
   }
   const DisplayMemory& memory = *memory_;
-  if (memory.mode.isGraphics()) {
+  CellStyle margin = MarginStyle(capabilities_.depth);
+  if (!fitsScreen()) {
+    MapSizeNotice(SmallestTerminalFor(memory), next_, capabilities_.depth);
+    symbolsMapped_ = false;
+  } else if (memory.mode.isGraphics()) {
     double aspect =
         size_.cellWidth > 0 ? static_cast<double>(size_.cellHeight) / size_.cellWidth : 2.0;
     PictureArea area = FitPicture(size_.rows, size_.columns, aspect);
@@ -220,14 +263,14 @@ void TerminalDisplay::presentCells() {
     // Only the cells over changed pixels are mapped again: mapping is the
     // dearest part of a refresh.
     if (mapAll) {
-      symbols_.map(memory.plane, palette, next_);
+      symbols_.map(memory.plane, palette, next_, margin);
     } else {
       symbols_.mapChanged(memory.plane, palette, memory.changed.rectangles(), next_);
     }
     symbolsMapped_ = true;
     mappedPalette_ = palette;
   } else {
-    MapText(memory, next_);
+    MapText(memory, next_, margin);
     symbolsMapped_ = false;
   }
   DrawChanges(shown_, next_, output_);
@@ -236,6 +279,8 @@ void TerminalDisplay::presentCells() {
 void TerminalDisplay::presentImage() {
   if (!imageShown_) {
     redrawAll();
+    next_.fill({U' ', MarginStyle(capabilities_.depth)});
+    DrawChanges(shown_, next_, output_);
     imageShown_ = true;
   }
   int cellWidth = size_.cellWidth > 0 ? size_.cellWidth : kAssumedCellWidth;
@@ -277,18 +322,115 @@ HostEvents TerminalDisplay::pump(KeyQueue& keys) {
     imageShown_ = false;
     events.repaintNeeded = true;
   }
-  std::uint8_t buffer[256];
-  for (;;) {
-    ssize_t got = read(descriptor_, buffer, sizeof buffer);
-    if (got <= 0) break;
-    decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)),
-                  MonotonicClock::now(), keys);
-    if (static_cast<std::size_t>(got) < sizeof buffer) break;
+  if (stopAsked != 0 || continued != 0) {
+    stopAsked = 0;
+    stopForJobControl();
+    events.repaintNeeded = true;
+  }
+  if (!typedEarly_.empty()) {
+    decoder_.feed(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(typedEarly_.data()),
+                                      typedEarly_.size()),
+        MonotonicClock::now(), decoded_);
+    typedEarly_.clear();
   }
   MonotonicClock::time_point now = MonotonicClock::now();
-  decoder_.expire(now, keys);
-  if (capabilities_.linesOnly) printLinesIfSettled(now);
+  readKeys(keys, now);
+  events.holdShow = pause_.held();
+  if (capabilities_.linesOnly && !lost_) printLinesIfSettled(now);
+  events.hostLost = lost_;
   return events;
+}
+
+// The terminal's input stands for the keys typed: it is read only when the
+// keyboard buffer is empty, and then no further than one key, so what the
+// program never asked for stays there for whoever reads the terminal next.
+// More waiting than a full buffer holds is a flood: it is all read, and
+// what the buffer cannot take is lost, as keys typed into a full buffer were.
+void TerminalDisplay::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
+  wantsInput_ = false;
+  if (!lost_) {
+    // A lone Esc whose wait is over is the Esc key, before any later byte.
+    decoder_.expire(now, decoded_);
+    int waiting = 0;
+    if (ioctl(descriptor_, FIONREAD, &waiting) != 0) {
+      noteFailure("cannot read the terminal");
+    } else if (waiting > kFloodBytes) {
+      std::uint8_t buffer[256];
+      while (waiting > 0) {
+        ssize_t got =
+            read(descriptor_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(waiting)));
+        if (got <= 0) break;
+        decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)), now,
+                      decoded_);
+        passKeys(keys);
+        waiting -= static_cast<int>(got);
+      }
+    } else {
+      // A held pause waits for the key that ends it, whatever is buffered.
+      bool asked = keys.empty() || pause_.held();
+      while (asked && waiting > 0 && decoded_.empty()) {
+        std::uint8_t byte = 0;
+        ssize_t got = read(descriptor_, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) noteFailure("cannot read the terminal");
+        if (got <= 0) break;
+        decoder_.feed(std::span<const std::uint8_t>(&byte, 1), now, decoded_);
+        --waiting;
+      }
+    }
+  }
+  passKeys(keys);
+  wantsInput_ = !lost_ && (keys.empty() || pause_.held());
+}
+
+// Keys decoded go to the keyboard buffer, but for the Pause key and the key
+// that ends a pause.
+void TerminalDisplay::passKeys(KeyQueue& keys) {
+  while (std::optional<KeyStroke> key = decoded_.pop()) {
+    if (*key == kPauseKey || key->character == kPauseControl) {
+      pause_.press();
+    } else if (!pause_.endedBy()) {
+      keys.push(*key);
+    }
+  }
+}
+
+void TerminalDisplay::discardTypedKeys() {
+  if (memory_ == nullptr || restored_ || lost_) return;
+  tcflush(descriptor_, TCIFLUSH);
+  decoder_ = InputDecoder{};
+}
+
+void TerminalDisplay::noteFailure(const char* what) {
+  if (lost_) return;
+  if (TerminalGone(errno)) {
+    lost_ = true;
+    Log(what);
+  } else if (!failureLogged_) {
+    failureLogged_ = true;
+    Log(what);
+  }
+}
+
+// Stopped from outside (SIGTSTP): the terminal is given back as it was
+// found, and the process stops; continued (SIGCONT), it takes the terminal
+// again and everything is drawn anew.
+void TerminalDisplay::stopForJobControl() {
+  if (!continued) {
+    releaseTerminal();
+    struct sigaction mine {};
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &mine);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &mine, nullptr);
+  }
+  continued = 0;
+  // The terminal may have been resized while the program was stopped.
+  size_ = QuerySize(descriptor_);
+  takeTerminal();
 }
 
 void TerminalDisplay::waitForEvents(MonotonicClock::time_point deadline) {
@@ -297,12 +439,9 @@ void TerminalDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   if (linesPending_) until = std::min(until, lastChange_ + kSettleTime);
   MonotonicClock::time_point now = MonotonicClock::now();
   if (until <= now) return;
-  auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now);
-  timespec timeout{};
-  timeout.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
-  timeout.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+  timespec timeout = TimespecOf(until - now);
   pollfd input{descriptor_, POLLIN, 0};
-  bool listening = memory_ != nullptr && !restored_;
+  bool listening = memory_ != nullptr && !restored_ && wantsInput_;
   ppoll(listening ? &input : nullptr, listening ? 1 : 0, &timeout, nullptr);
 }
 
@@ -348,11 +487,11 @@ void TerminalDisplay::printTextScreen(TerminalOutput& output) const {
 
 void TerminalDisplay::write(const std::string& bytes) {
   std::string_view left = bytes;
-  while (!left.empty()) {
+  while (!left.empty() && !lost_) {
     ssize_t written = ::write(descriptor_, left.data(), left.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      Log("cannot write to the terminal");
+      noteFailure("cannot write to the terminal");
       return;
     }
     left.remove_prefix(static_cast<std::size_t>(written));
@@ -361,6 +500,18 @@ void TerminalDisplay::write(const std::string& bytes) {
 
 void TerminalDisplay::giveBack() {
   restore();
+}
+
+void TerminalDisplay::releaseTerminal() {
+  TerminalOutput output(capabilities_.depth);
+  if (!capabilities_.linesOnly) {
+    output.resetStyle();
+    output.showCursor();
+    if (capabilities_.graphics == GraphicsKind::Kitty) output.deleteImages();
+    output.leaveAlternateScreen();
+  }
+  write(output.bytes());
+  tcsetattr(descriptor_, TCSADRAIN, &saved_->terminal);
 }
 
 void TerminalDisplay::restore() {
@@ -379,6 +530,9 @@ void TerminalDisplay::restore() {
   write(output.bytes());
   tcsetattr(descriptor_, TCSADRAIN, &saved_->terminal);
   sigaction(SIGWINCH, &saved_->resize, nullptr);
+  sigaction(SIGTSTP, &saved_->stop, nullptr);
+  sigaction(SIGCONT, &saved_->resume, nullptr);
+  if (!warning_.empty()) std::fputs(warning_.c_str(), stderr);
 }
 
 }  // namespace orbivane::platform::terminal

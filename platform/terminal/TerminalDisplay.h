@@ -1,17 +1,24 @@
 #pragma once
 
-// The controlling terminal as the screen: the text mode's cells are the
+// terminal/: the controlling terminal as the screen: the text mode's cells are the
 // terminal's cells, a graphics mode's pixels are drawn with block symbols
 // or an image protocol, and the keys typed on the terminal are the
 // keyboard. The terminal is opened as /dev/tty, so standard input and
 // output may be redirected elsewhere.
+//
+// The screen stands centred in a black margin; a terminal too small for it
+// shows a notice instead until it is resized. Pause (where the terminal
+// sends it, as the Linux console does) and Ctrl+S hold the show until the
+// next key, which only ends the pause.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/PauseKey.h"
 #include "platform/terminal/Capabilities.h"
 #include "platform/terminal/CellGrid.h"
 #include "platform/terminal/InputDecoder.h"
@@ -25,9 +32,9 @@ class ImageEncoder;
 class TerminalDisplay final : public Display {
  public:
   // Throws std::runtime_error when the process has no controlling terminal.
-  // graphicsChoice: sextants, quadrants, sixels or kitty; empty chooses by
-  // what the terminal database knows of the terminal.
-  explicit TerminalDisplay(std::string_view graphicsChoice = {});
+  // Without a graphicsChoice what the terminal announces chooses, or the
+  // terminal database's knowledge of it when it does not answer.
+  explicit TerminalDisplay(std::optional<GraphicsKind> graphicsChoice = {});
   ~TerminalDisplay() override;
 
   DisplayReport report() const override;
@@ -35,6 +42,7 @@ class TerminalDisplay final : public Display {
   void present() override;
   std::chrono::microseconds presentInterval() const override;
   HostEvents pump(KeyQueue& keys) override;
+  void discardTypedKeys() override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
   // Waits end at a key, a host event or a signal: the idle program sleeps.
   std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
@@ -51,6 +59,9 @@ class TerminalDisplay final : public Display {
 
   void presentCells();
   void presentImage();
+  // The terminal shows the memory's screen whole; else a notice stands in
+  // for it.
+  bool fitsScreen() const;
   void presentLines(MonotonicClock::time_point now);
   void printLinesIfSettled(MonotonicClock::time_point now);
   // Starts again from a blank screen: after a resize or a change between
@@ -59,6 +70,16 @@ class TerminalDisplay final : public Display {
   // The memory's text screen on the user's screen, from the current line.
   void printTextScreen(TerminalOutput& output) const;
   void write(const std::string& bytes);
+  void readKeys(KeyQueue& keys, MonotonicClock::time_point now);
+  void passKeys(KeyQueue& keys);
+  // Logs a failed read or write once; an error that says the terminal has
+  // gone ends all use of it, and the program as after a hang-up.
+  void noteFailure(const char* what);
+  // Raw modes, the alternate screen, the cursor hidden, all drawn anew.
+  void takeTerminal();
+  // The modes and the screen as they were found.
+  void releaseTerminal();
+  void stopForJobControl();
   void restore();
 
   int descriptor_ = -1;
@@ -67,6 +88,10 @@ class TerminalDisplay final : public Display {
   const DisplayMemory* memory_ = nullptr;
   bool taken_ = false;
   bool restored_ = false;
+  bool lost_ = false;
+  bool failureLogged_ = false;
+  // The keyboard buffer was empty at the last pump: a wait listens for input.
+  bool wantsInput_ = false;
   struct SavedState;
   std::unique_ptr<SavedState> saved_;
 
@@ -87,6 +112,14 @@ class TerminalDisplay final : public Display {
   PictureArea imageArea_{};
   Palette imagePalette_{};
   InputDecoder decoder_;
+  // Keys typed while the terminal was asked about its protocols.
+  std::string typedEarly_;
+  // Said on the way out: the protocol chosen was not announced.
+  std::string warning_;
+  // Keys as decoded, before the Pause key and the key that ends a pause
+  // are taken out.
+  KeyQueue decoded_;
+  PauseKey pause_;
 
   // A terminal that takes plain lines only gets the text screen once it
   // has stood still for a moment.

@@ -69,6 +69,10 @@ class TerminalOutput {
   void lineStart();
   // Every picture of the kitty graphics protocol taken off the screen.
   void deleteImages() { control("\x1b_Ga=d,d=A\x1b\\"); }
+  // Asks which image protocols the terminal has: a kitty graphics query of
+  // a one-pixel picture, then the primary device attributes, which every
+  // terminal answers, so their reply ends the wait for the first.
+  void askImageProtocols() { control("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c"); }
   // Carriage return and line feed, for text printed on the user's screen.
   void newLine();
   // A picture already encoded by an image protocol's encoder, at the cursor.

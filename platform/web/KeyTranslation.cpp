@@ -53,18 +53,10 @@ std::optional<std::uint8_t> SingleCharacter(std::string_view key) {
 std::optional<KeyStroke> ControlStroke(std::string_view key, std::uint8_t scan) {
   if (key.size() != 1) return std::nullopt;
   char letter = key[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  const keys::PcKey* layoutKey = nullptr;
-  if (letter >= 'A' && letter <= 'Z') {
-    const char name[] = {'K', 'e', 'y', letter};
-    layoutKey = keys::PcKeyNamed(std::string_view(name, sizeof name));
-  } else if (letter == '[') {
-    layoutKey = keys::PcKeyNamed("BracketLeft");
-  } else if (letter == '\\') {
-    layoutKey = keys::PcKeyNamed("Backslash");
-  } else if (letter == ']') {
-    layoutKey = keys::PcKeyNamed("BracketRight");
-  }
+  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  bool letterOrBracket =
+      (letter >= 'a' && letter <= 'z') || letter == '[' || letter == '\\' || letter == ']';
+  const keys::PcKey* layoutKey = letterOrBracket ? keys::PcKeyTyping(letter) : nullptr;
   if (layoutKey == nullptr) return std::nullopt;
   return KeyStroke{layoutKey->ctrl.character, scan};
 }

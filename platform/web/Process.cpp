@@ -7,6 +7,8 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -39,8 +41,10 @@ HandleKind QueryHandleKind(int handle) {
   return HandleKind::Console;
 }
 
+void OpenClosedStandardHandles() {}
 void IgnoreInterruptSignal() {}
 void IgnoreBreakSignal() {}
+void IgnoreBrokenPipeSignal() {}
 void CatchTerminationSignals() {}
 
 int PendingTerminationSignal() {
@@ -66,6 +70,23 @@ void WriteStandardOutput(std::string_view bytes) {
   std::fflush(stdout);
 }
 
-void WaitForConsoleKey() {}
+// A page always has its screen: no exit prompt waits on a console.
+struct ConsoleKeyboard::Saved {};
+ConsoleKeyboard::ConsoleKeyboard() = default;
+ConsoleKeyboard::~ConsoleKeyboard() = default;
+void ConsoleKeyboard::waitForKey() {}
+
+// The page is its own host: it is never lost while the program runs.
+void SetHostLossAction(HostLossAction) {}
+void EndAfterHostLoss(std::string_view what) {
+  LogFailure(what, 0);
+  std::exit(129);
+}
+
+void LogFailure(std::string_view what, int error) {
+  std::string line = "orbivane: " + std::string(what);
+  if (error != 0) line += std::string(": ") + std::strerror(error);
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 }  // namespace orbivane::platform

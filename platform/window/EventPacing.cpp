@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Process.h"
+#include "platform/Timespec.h"
 
 namespace orbivane::platform::window {
 namespace {
@@ -76,10 +77,7 @@ void EventPacer::waitUntil(MonotonicClock::time_point wake) {
   MonotonicClock::time_point now = MonotonicClock::now();
   if (wake <= now) return;
   if (connection_ >= 0) {
-    auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now);
-    timespec timeout{};
-    timeout.tv_sec = static_cast<time_t>(rest.count() / 1'000'000'000);
-    timeout.tv_nsec = static_cast<long>(rest.count() % 1'000'000'000);
+    timespec timeout = TimespecOf(wake - now);
     pollfd watch{connection_, POLLIN, 0};
     if (ppoll(&watch, 1, &timeout, nullptr) == 0) {
       quietAt_ = MonotonicClock::now();

@@ -6,7 +6,18 @@
 #include <SDL_syswm.h>
 #include <SDL_version.h>
 
+#include "platform/Process.h"
+
 namespace orbivane::platform::window {
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int EndAfterConnectionLoss(Display*) {
+  EndAfterHostLoss("the connection to the window system is lost");
+}
+#endif
+
+}  // namespace
 
 int HostConnectionOf(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -19,6 +30,12 @@ int HostConnectionOf(SDL_Window* window) {
   (void)window;
 #endif
   return -1;
+}
+
+void EndOnHostLoss() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetIOErrorHandler(EndAfterConnectionLoss);
+#endif
 }
 
 }  // namespace orbivane::platform::window

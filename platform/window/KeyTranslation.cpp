@@ -30,21 +30,11 @@ bool IsPadCursorKey(SDL_Scancode scancode) {
 }
 
 // The key of the user's layout that a key code names, for Ctrl: a letter or [ \ ].
+// The key codes of these keys are their characters.
 const keys::PcKey* LayoutKeyForCtrl(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) {
-    const char name[] = {'K', 'e', 'y', static_cast<char>(key - SDLK_a + 'A')};
-    return keys::PcKeyNamed(std::string_view(name, sizeof name));
-  }
-  switch (key) {
-    case SDLK_LEFTBRACKET:
-      return keys::PcKeyNamed("BracketLeft");
-    case SDLK_BACKSLASH:
-      return keys::PcKeyNamed("Backslash");
-    case SDLK_RIGHTBRACKET:
-      return keys::PcKeyNamed("BracketRight");
-    default:
-      return nullptr;
-  }
+  bool letter = key >= SDLK_a && key <= SDLK_z;
+  bool bracket = key == SDLK_LEFTBRACKET || key == SDLK_BACKSLASH || key == SDLK_RIGHTBRACKET;
+  return letter || bracket ? keys::PcKeyTyping(static_cast<char>(key)) : nullptr;
 }
 
 // Ctrl with a letter of the user's layout gives 1..26; with [ \ ] 27..29;
@@ -224,7 +214,31 @@ HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers) {
     return HostCommand::ToggleFullScreen;
   }
   if (alt && ctrl && key == SDLK_s) return HostCommand::SaveScreenshot;
+  if (alt && ctrl && key == SDLK_r) return HostCommand::ToggleRecording;
+  const bool shift = (modifiers & KMOD_SHIFT) != 0;
+  if (key == SDLK_F11 && !ctrl && !alt && !shift) return HostCommand::ToggleFullScreen;
+  if (key == SDLK_PAUSE && !ctrl) return HostCommand::PauseShow;
   return HostCommand::None;
+}
+
+bool IsShiftOrLockKey(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_MODE:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void KeyJoiner::press(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modifiers,

@@ -46,11 +46,17 @@ KeyPress TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t
 // Key combinations the window keeps for itself; they never reach the program.
 enum class HostCommand {
   None,
-  ToggleFullScreen,  // Alt+Enter
+  ToggleFullScreen,  // Alt+Enter, F11
   SaveScreenshot,    // Ctrl+Alt+S
+  ToggleRecording,   // Ctrl+Alt+R
+  PauseShow,         // Pause (with Ctrl it is Break, which is the program's)
 };
 
 HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers);
+
+// Keys that only change the state of the keyboard (Shift, Ctrl, Alt, the
+// lock keys): on their own they do not end a pause.
+bool IsShiftOrLockKey(SDL_Scancode scancode);
 
 // Joins each key press to the text input that the host sends for it, so
 // that one press gives one stroke: a press that makes its stroke alone drops

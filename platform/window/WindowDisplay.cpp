@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PauseKey.h"
 #include "platform/picture/Picture.h"
 #include "platform/window/Blinking.h"
 #include "platform/window/EventPacing.h"
@@ -16,6 +17,7 @@
 #include "platform/window/HostConnection.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/ProblemLog.h"
+#include "platform/window/Recording.h"
 #include "platform/window/RendererChoice.h"
 #include "platform/window/Snapshots.h"
 #include "platform/window/TexturePresenter.h"
@@ -24,14 +26,10 @@ namespace orbivane::platform {
 namespace {
 
 using std::chrono::microseconds;
-using std::chrono::milliseconds;
 using window::HostCommand;
 using window::HostCommandOf;
 using window::KeyJoiner;
 
-// A wait that no host event ends still returns this soon, so the run time
-// sees a termination signal in time.
-constexpr auto kLongestWait = milliseconds(50);
 constexpr int kDefaultRefreshRate = 60;
 // The window's share of the usable desktop height when it opens.
 constexpr int kHeightShareNumerator = 2;
@@ -39,6 +37,8 @@ constexpr int kHeightShareDenominator = 3;
 constexpr int kFallbackHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
+constexpr const char* kTitle = "ORBIVANE";
+constexpr const char* kPausedNote = " (paused: any key goes on)";
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -63,6 +63,8 @@ struct WindowDisplay::Host {
   void handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& keys, HostEvents& found);
   void run(HostCommand command, HostEvents& found);
   void updatePresentInterval();
+  // The title says whether the show is paused and what is being recorded.
+  void showStateInTitle();
 
   bool fullScreen;
   IconPicture icon;
@@ -83,15 +85,20 @@ struct WindowDisplay::Host {
   BlinkPhase shownPhase = BlinkPhase::Shown;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
+  PauseKey pause;
+  bool outOfSight = false;  // minimised or hidden
   window::EventPacer events;
   window::ProblemLog problems;
+  window::RecordingSwitch recording;
+  std::string shownTitle = kTitle;
 };
 
 WindowDisplay::Host::Host(WindowOptions options)
     : fullScreen(options.fullScreen),
       icon(options.icon),
       texturePresenter(options.scale),
-      framebufferPresenter(options.scale) {
+      framebufferPresenter(options.scale),
+      recording(options.recordingShape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer lives in memory shared with the window system,
@@ -132,8 +139,8 @@ void WindowDisplay::Host::openWindow() {
   int width = height * 4 / 3;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow("ORBIVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                            height, flags);
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            flags);
   if (window == nullptr) {
     problems.note("cannot create the window");
     return;
@@ -148,10 +155,12 @@ void WindowDisplay::Host::openWindow() {
   if (fullScreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   events.attach(window::HostConnectionOf(window));
+  window::EndOnHostLoss();
   updatePresentInterval();
 }
 
 void WindowDisplay::Host::closeWindow() {
+  if (memory != nullptr) recording.stop(*memory);
   framebufferPresenter.release();
   texturePresenter.release();
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -217,12 +226,13 @@ void WindowDisplay::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
+  found.holdShow = pause.held() || outOfSight;
 }
 
 void WindowDisplay::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
   MonotonicClock::time_point now = MonotonicClock::now();
-  MonotonicClock::time_point wake = std::min(deadline, now + kLongestWait);
+  MonotonicClock::time_point wake = deadline;
   if (blinking) wake = std::min(wake, blinkClock.nextFlip(now));
   events.waitUntil(wake);
 }
@@ -251,12 +261,20 @@ void WindowDisplay::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEve
           framebufferPresenter.redrawAll();
           found.repaintNeeded = true;
           break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          outOfSight = true;
+          break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
+          outOfSight = false;
+          framebufferPresenter.redrawAll();
+          found.repaintNeeded = true;
+          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
           framebufferPresenter.redrawAll();
           found.repaintNeeded = true;
           break;
@@ -285,6 +303,11 @@ void WindowDisplay::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& 
     if (!key.repeat) run(command, found);
     return;
   }
+  if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
+    joiner.pressKeptByHost();
+    showStateInTitle();
+    return;
+  }
   joiner.press(key.keysym.scancode, key.keysym.sym, key.keysym.mod, keys);
 }
 
@@ -305,9 +328,27 @@ void WindowDisplay::Host::run(HostCommand command, HostEvents& found) {
     case HostCommand::SaveScreenshot:
       if (memory != nullptr) window::SaveScreenshot(*memory, shownPhase);
       return;
+    case HostCommand::PauseShow:
+      pause.press();
+      showStateInTitle();
+      return;
+    case HostCommand::ToggleRecording:
+      if (memory != nullptr) recording.toggle(*memory);
+      showStateInTitle();
+      return;
     case HostCommand::None:
       return;
   }
+}
+
+void WindowDisplay::Host::showStateInTitle() {
+  std::string title = kTitle;
+  if (recording.running()) title += " - recording " + recording.name();
+  if (pause.held()) title += kPausedNote;
+  if (window == nullptr || title == shownTitle) return;
+  shownTitle = title;
+  SDL_SetWindowTitle(window, title.c_str());
+  events.noteTalked();
 }
 
 WindowDisplay::WindowDisplay(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
@@ -347,6 +388,12 @@ HostEvents WindowDisplay::pump(KeyQueue& keys) {
 
 void WindowDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   host_->wait(deadline);
+}
+
+void WindowDisplay::programTimePassed(ProgramTime from, ProgramTime to) {
+  if (host_->memory == nullptr) return;
+  host_->recording.programTimePassed(*host_->memory, from, to);
+  host_->showStateInTitle();
 }
 
 void WindowDisplay::giveBack() {

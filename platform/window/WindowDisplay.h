@@ -1,18 +1,23 @@
 #pragma once
 
-// The display in a desktop window: an EGA-class colour adapter with an
+// window/: the display in a desktop window: an EGA-class colour adapter with an
 // enhanced colour monitor, its picture kept at the monitor's 4:3 shape and
 // letterboxed in a resizable window. The window opens when the run time
 // takes the display over and closes when it is given back.
 //
 // Keys kept by the window, never passed to the program:
-//   Alt+Enter   full screen on and off
+//   Alt+Enter   full screen on and off; F11 the same
 //   Ctrl+Alt+S  save the screen as orbivane-N.png in the current folder,
 //               at the screen's own resolution, never replacing a file
+//   Ctrl+Alt+R  start or end a recording to orbivane-N.gif beside them, on
+//               the program's clock; the title says while it records
+//   Pause       hold the show until the next key, which only ends the pause
+// While the window is minimised or hidden the show holds as well.
 
 #include <memory>
 
 #include "platform/Display.h"
+#include "platform/picture/Shape.h"
 #include "platform/window/Scaling.h"
 #include "platform/window/WindowIcon.h"
 
@@ -21,6 +26,7 @@ namespace orbivane::platform {
 struct WindowOptions {
   bool fullScreen = false;
   IconPicture icon;
+  PictureShape recordingShape = PictureShape::Monitor;
   window::ScaleMode scale = window::ScaleMode::Sharp;
 };
 
@@ -39,6 +45,7 @@ class WindowDisplay final : public Display {
   void waitForEvents(MonotonicClock::time_point deadline) override;
   // Waits end at a key, a host event or a signal: the idle program sleeps.
   std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
+  void programTimePassed(ProgramTime from, ProgramTime to) override;
   void giveBack() override;
 
   // How the window draws: the name of the SDL renderer chosen at takeOver(),

@@ -42,18 +42,19 @@ void MarkStatement(std::uint16_t number) {
 }
 
 std::string_view ErrorMessage(std::int16_t number) {
-  switch (number) {
-    case 5:
+  switch (static_cast<ErrorNumber>(number)) {
+    case ErrorNumber::IllegalFunctionCall:
       return "Illegal function call";
-    case 7:
+    case ErrorNumber::OutOfMemory:
       return "Out of memory";
-    case 11:
+    case ErrorNumber::DivisionByZero:
       return "Division by zero";
-    case 68:
+    case ErrorNumber::DeviceUnavailable:
       return "Device unavailable";
-    default:
-      return "Unprintable error";
+    case ErrorNumber::EndInsideHandler:
+      break;
   }
+  return "Unprintable error";
 }
 
 }  // namespace orbivane

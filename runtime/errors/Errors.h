@@ -1,20 +1,36 @@
 #pragma once
 
-// Numbered run-time errors, the program's error trap and the program's end.
+// errors/: the numbered run-time errors, the program's error trap and its
+// end request; the runner in lifecycle/ delivers them.
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
-#include "platform/Display.h"
 #include "runtime/errors/ErrorState.h"
 
 namespace orbivane {
+
+// The numbered errors the run time raises. ErrorMessage gives each its text.
+enum class ErrorNumber : std::int16_t {
+  // A screen mode or a colour that cannot be used, or an argument out of range.
+  IllegalFunctionCall = 5,
+  OutOfMemory = 7,
+  DivisionByZero = 11,
+  // The end of the main routine reached while the handler runs: never
+  // delivered, and without a text of its own.
+  EndInsideHandler = 19,
+  // A screen service, or a key poll on the null device, in a process
+  // without a screen.
+  DeviceUnavailable = 68,
+};
 
 // Abandons the statement that called the failing service; the error goes
 // to the program's handler when one can take it, else the run time reports
 // it and ends the process with status 0xFFFF.
 [[noreturn]] void RaiseError(std::int16_t number);
+[[noreturn]] inline void RaiseError(ErrorNumber number) {
+  RaiseError(static_cast<std::int16_t>(number));
+}
 
 void SetErrorTrap(ErrorHandler handler);
 std::int16_t LastErrorNumber();
@@ -30,28 +46,5 @@ void MarkStatement(std::uint16_t number);
 // The message of a numbered error, "Unprintable error" for a number
 // without one.
 std::string_view ErrorMessage(std::int16_t number);
-
-using ProgramRoutine = void (*)();
-
-struct RunHooks {
-  // Sees the screen as it stands just before the display is given back.
-  std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
-  // Standard input, or output, is taken as the console even when it is
-  // redirected: keys come from the display, printed text goes to it. A
-  // desktop launcher hands the program /dev/null and a log.
-  bool keysFromDisplay = false;
-  bool textToDisplay = false;
-};
-
-// StartRuntime, the main routine, delivery of its errors and the end
-// sequence. Returns the 16-bit exit status.
-std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main,
-                         const RunHooks& hooks = {});
-
-struct RunTime;
-// The two halves of RunProgram, for a run made current by the caller: the
-// set-up before the main routine, then the routine and the end sequence.
-void StartRuntime(RunTime& run, const RunHooks& hooks = {});
-std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks = {});
 
 }  // namespace orbivane

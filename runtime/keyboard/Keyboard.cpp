@@ -1,14 +1,19 @@
 #include "runtime/keyboard/Keyboard.h"
 
+#include <cerrno>
+
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
+#include "runtime/errors/Unwind.h"
+#include "runtime/pacing/Pacing.h"
 
 namespace orbivane {
 namespace {
 
 using Clock = SurfaceDriver::Clock;
 
+constexpr std::uint16_t kInputFailedStatus = 1;
 // Slices of a wait for redirected input, so the surface is still served.
 constexpr auto kInputSlice = std::chrono::milliseconds(10);
 
@@ -22,6 +27,10 @@ std::string ReadRedirectedKey(RunTime& run) {
         return std::string(1, static_cast<char>(byte));
       case platform::ReadResult::EndOfInput:
         EndProgram();
+      case platform::ReadResult::Failed:
+        // Ends as at the end of input, but a failure must not look like success.
+        platform::LogFailure("cannot read standard input", errno);
+        EndProgramWithStatus(kInputFailedStatus);
       case platform::ReadResult::TimedOut:
       case platform::ReadResult::Interrupted:
         break;
@@ -35,7 +44,10 @@ std::string ReadRedirectedKey(RunTime& run) {
 void IdleIfSpinning(RunTime& run) {
   KeyboardState& keyboard = run.keyboard;
   if (keyboard.emptyPolls >= 2 && keyboard.generationAtEmptyPoll == run.memory.generation) {
-    run.driver.waitForKey(Clock::now() + run.display.idleWait());
+    Clock::time_point start = Clock::now();
+    run.driver.waitForKey(start + run.display.idleWait());
+    // The user's wait is part of the show; a script's keys never wait.
+    PassProgramTime(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
   }
 }
 
@@ -53,8 +65,9 @@ void NoteEmptyPoll(RunTime& run) {
 
 std::string PollKey() {
   RunTime& run = CurrentRunTime();
-  if (run.errors.noScreen && run.keyboard.inputIsNullDevice) RaiseError(68);
-  if (run.errors.inputRedirected) return ReadRedirectedKey(run);
+  if (run.facts.noScreen && run.handles.inputIsNullDevice)
+    RaiseError(ErrorNumber::DeviceUnavailable);
+  if (run.handles.inputRedirected) return ReadRedirectedKey(run);
 
   IdleIfSpinning(run);
   run.driver.poll();
@@ -74,10 +87,6 @@ std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard) {
     return std::string{'\0', static_cast<char>(key.scan)};
   }
   return std::string(1, static_cast<char>(key.character));
-}
-
-bool TextEquals(std::string_view a, std::string_view b) {
-  return a == b;
 }
 
 }  // namespace orbivane

@@ -1,6 +1,7 @@
 #pragma once
 
-// Keyboard polling and the comparison of texts.
+// keyboard/: the program's key poll: the keys of the surface's buffer, or
+// the bytes of a redirected standard input, as the old key texts.
 
 #include <string>
 #include <string_view>
@@ -14,9 +15,6 @@ namespace orbivane {
 // With standard input redirected, the next byte of it, waiting for it; at
 // the end of input the program ends.
 std::string PollKey();
-
-// Same length, same bytes: no case folding, no trimming.
-bool TextEquals(std::string_view a, std::string_view b);
 
 // The key text of one key stroke: one byte for an ordinary key, 0 and the
 // scan code for an extended key (and for a grey key of an enhanced keyboard).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/RunTime.h"
+#include "runtime/errors/Unwind.h"
 
 namespace orbivane {
 namespace {
@@ -10,22 +11,46 @@ namespace {
 // A frame that ends this much later than its deadline (the program was
 // stopped, or the machine was busy) does not make the next ones hurry.
 constexpr auto kLargestLag = std::chrono::milliseconds(100);
+constexpr std::uint16_t kObserverFailedStatus = 1;
 
 }  // namespace
 
 void PacingLoop(std::int16_t delay) {
   RunTime& run = CurrentRunTime();
-  auto now = SurfaceDriver::Clock::now();
-  auto& deadline = run.pacing.deadline;
-  // The first frame starts now, however close the clock's zero is (a web
-  // page's clock starts with the page).
-  if (deadline == SurfaceDriver::Clock::time_point{} || deadline < now - kLargestLag) {
-    deadline = now;
-  }
   int iterations = std::max<int>(delay, 0);
-  deadline += kFrameDrawingCost + iterations * kPacingIterationCost;
-  run.driver.waitUntil(deadline);
+  std::chrono::microseconds cost = kFrameDrawingCost + iterations * kPacingIterationCost;
+  PassProgramTime(cost);
+  if (run.pacing.unpaced) {
+    run.driver.poll();
+  } else {
+    auto now = SurfaceDriver::Clock::now();
+    auto& deadline = run.pacing.deadline;
+    if (deadline != SurfaceDriver::Clock::time_point{}) {
+      deadline += run.driver.heldTime() - run.pacing.heldTime;
+    }
+    // The first frame starts now, however close the clock's zero is (a web
+    // page's clock starts with the page).
+    if (deadline == SurfaceDriver::Clock::time_point{} || deadline < now - kLargestLag) {
+      deadline = now;
+    }
+    deadline += cost;
+    run.pacing.heldTime = run.driver.heldTime();
+    run.driver.waitUntil(deadline);
+  }
   run.driver.endProgramIfHostAsks();
+}
+
+void PassProgramTime(std::chrono::microseconds duration) {
+  RunTime& run = CurrentRunTime();
+  platform::ProgramTime from = run.pacing.programTime;
+  platform::ProgramTime to = from + duration;
+  run.pacing.programTime = to;
+  if (!run.facts.screenTaken) return;
+  run.display.programTimePassed(from, to);
+  if (run.pacing.observer != nullptr && !run.pacing.observer->screenHeld(run.memory, from, to)) {
+    run.pacing.observer = nullptr;
+    EndProgramWithStatus(kObserverFailedStatus);
+  }
 }
 
 }  // namespace orbivane

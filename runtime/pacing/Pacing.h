@@ -1,6 +1,7 @@
 #pragma once
 
-// The pacing of the show: the empty counted loop of each frame.
+// pacing/: the speed of the show: each frame's counted loop as a sleep to
+// its deadline, serving the surface while it waits.
 
 #include <chrono>
 #include <cstdint>
@@ -18,5 +19,10 @@ inline constexpr std::chrono::microseconds kFrameDrawingCost{333};
 // the frame's deadline, serving the surface meanwhile; the processor is
 // idle in between.
 void PacingLoop(std::int16_t delay);
+
+// Program time moves on by duration, the screen staying as it stands: the
+// display and the observer of the run are told first. Ends the program with
+// status 1 when the observer failed.
+void PassProgramTime(std::chrono::microseconds duration);
 
 }  // namespace orbivane

@@ -1,7 +1,6 @@
 #include "runtime/random/Random.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -37,17 +36,6 @@ std::string FormatTimeOfDay(platform::TimeOfDay time) {
 
 std::string TimeOfDayText() {
   return FormatTimeOfDay(platform::LocalTimeOfDay());
-}
-
-std::string RightChars(std::string_view text, std::int16_t count) {
-  if (count < 0) RaiseError(5);
-  auto n = static_cast<std::size_t>(count);
-  if (n >= text.size()) return std::string(text);
-  return std::string(text.substr(text.size() - n));
-}
-
-double TextToNumber(std::string_view text) {
-  return std::strtod(std::string(text).c_str(), nullptr);
 }
 
 void SeedRandom(double x) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The clock reading that seeds the random numbers, and the generator.
+// random/: the random numbers of the show: the generator, and its seed
+// from the clock's time-of-day text.
 
 #include <cstdint>
 #include <string>
@@ -15,12 +16,6 @@ namespace orbivane {
 // not wrapped, so the last half second before midnight reads 24:00:00.
 std::string TimeOfDayText();
 std::string FormatTimeOfDay(platform::TimeOfDay time);
-
-// The last count characters of text; a negative count raises error 5.
-std::string RightChars(std::string_view text, std::int16_t count);
-
-// The number that a text of decimal digits spells.
-double TextToNumber(std::string_view text);
 
 // Replaces bits 8..23 of the generator with the XOR of the two top 16-bit
 // words of the IEEE pattern of x. Draws no number.

@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::uint8_t kDefaultAttribute = 0x07;
 
-bool OutsideByte(Optional16 value) {
-  return value && (*value < 0 || *value > 255);
-}
-
 bool IsEgaClass(platform::Adapter adapter) {
   return adapter == platform::Adapter::Ega || adapter == platform::Adapter::Vga;
 }
@@ -104,8 +100,9 @@ std::uint8_t PixelColour(const ScreenState& screen, std::int16_t colour) {
 }
 
 void SetTextColours(RunTime& run, Optional16 first, Optional16 second) {
-  if (!first && !second) RaiseError(5);
-  if ((first && *first > 31) || (second && *second > 15)) RaiseError(5);
+  if (!first && !second) RaiseError(ErrorNumber::IllegalFunctionCall);
+  if ((first && *first > 31) || (second && *second > 15))
+    RaiseError(ErrorNumber::IllegalFunctionCall);
   ScreenState& screen = run.screen;
   std::int16_t foreground = first.value_or(screen.foreground);
   std::int16_t background = second.value_or(screen.background);
@@ -125,8 +122,8 @@ void SetTextColours(RunTime& run, Optional16 first, Optional16 second) {
 void SetScreenMode(Optional16 mode, Optional16 colourSwitch) {
   RunTime& run = CurrentRunTime();
   UseScreen(run);
-  if (!mode && !colourSwitch) RaiseError(5);
-  if (OutsideByte(mode) || OutsideByte(colourSwitch)) RaiseError(5);
+  if (!mode && !colourSwitch) RaiseError(ErrorNumber::IllegalFunctionCall);
+  if (OutsideByte(mode) || OutsideByte(colourSwitch)) RaiseError(ErrorNumber::IllegalFunctionCall);
 
   ScreenState& screen = run.screen;
   int requested = mode ? *mode : static_cast<int>(screen.mode);
@@ -144,13 +141,13 @@ void SetScreenMode(Optional16 mode, Optional16 colourSwitch) {
       break;
     case DisplayMode::FourColour320x200:
     case DisplayMode::TwoColour640x200:
-      if (!run.facts.canShowGraphics) RaiseError(5);
+      if (!run.facts.canShowGraphics) RaiseError(ErrorNumber::IllegalFunctionCall);
       break;
     case DisplayMode::Sixteen640x350:
-      if (!run.facts.canShow640x350) RaiseError(5);
+      if (!run.facts.canShow640x350) RaiseError(ErrorNumber::IllegalFunctionCall);
       break;
     default:
-      RaiseError(5);
+      RaiseError(ErrorNumber::IllegalFunctionCall);
   }
 
   std::uint8_t previousNumber = CurrentVideo(run).number;
@@ -167,7 +164,7 @@ void SetScreenMode(Optional16 mode, Optional16 colourSwitch) {
 void SetColours(Optional16 first, Optional16 second) {
   RunTime& run = CurrentRunTime();
   UseScreen(run);
-  if (OutsideByte(first) || OutsideByte(second)) RaiseError(5);
+  if (OutsideByte(first) || OutsideByte(second)) RaiseError(ErrorNumber::IllegalFunctionCall);
   ScreenState& screen = run.screen;
   switch (screen.mode) {
     case DisplayMode::Text:
@@ -204,7 +201,7 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   RunTime& run = CurrentRunTime();
   UseScreen(run);
   ScreenState& screen = run.screen;
-  if (screen.mode == DisplayMode::Text) RaiseError(5);
+  if (screen.mode == DisplayMode::Text) RaiseError(ErrorNumber::IllegalFunctionCall);
   std::uint8_t pixel = PixelColour(screen, colour);
   screen.lastPoint = {x2, y2};
   screen.drawingColour = pixel;
@@ -224,7 +221,7 @@ void StartScreenServices(RunTime& run) {
   facts.report = run.display.report();
   const platform::DisplayReport& report = facts.report;
   if (report.detached) {
-    run.errors.noScreen = true;
+    facts.noScreen = true;
     return;
   }
   facts.monochrome = report.monitor == platform::Monitor::Monochrome ||
@@ -245,7 +242,7 @@ void StartScreenServices(RunTime& run) {
   platform::VideoMode video =
       ApplySettings(run, mode, flag, TextSizeFrom(run, report.columns, report.rows));
   ResetGraphicsState(run);
-  run.errors.start = {mode, flag, run.screen.columns, run.screen.rows, report.cursorVisible};
+  facts.start = {mode, flag, run.screen.columns, run.screen.rows, report.cursorVisible};
 
   run.memory.mode = video;
   run.memory.mode.columns = report.columns;
@@ -266,11 +263,10 @@ void StartScreenServices(RunTime& run) {
 }
 
 void TakeScreenForFirstUse(RunTime& run) {
-  if (run.errors.noScreen) RaiseError(68);
   DisplayFacts& facts = run.facts;
-  if (facts.firstUseDone) return;
-  facts.firstUseDone = true;
-  run.errors.screenTaken = true;
+  if (facts.noScreen) RaiseError(ErrorNumber::DeviceUnavailable);
+  if (facts.screenTaken) return;
+  facts.screenTaken = true;
   run.display.takeOver(run.memory);
   run.driver.startPresenting();
   if (facts.mustSetMode) {
@@ -281,7 +277,7 @@ void TakeScreenForFirstUse(RunTime& run) {
 }
 
 void RestoreStartScreen(RunTime& run) {
-  const StartScreen& start = run.errors.start;
+  const StartScreen& start = run.facts.start;
   const ScreenState& screen = run.screen;
   bool differs = screen.mode != start.mode || screen.colourFlag != start.colourFlag ||
                  screen.columns != start.columns || screen.rows != start.rows;

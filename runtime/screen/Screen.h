@@ -1,6 +1,7 @@
 #pragma once
 
-// Screen modes, colours, clearing and line drawing.
+// screen/: the screen services (modes, colours, clearing, line drawing)
+// and the screen's life from the first use to the hand-back.
 
 #include <cstdint>
 

@@ -16,7 +16,7 @@ void StartScreenServices(RunTime& run);
 // the display over.
 void TakeScreenForFirstUse(RunTime& run);
 inline void UseScreen(RunTime& run) {
-  if (!run.facts.firstUseDone || run.errors.noScreen) TakeScreenForFirstUse(run);
+  if (!run.facts.screenTaken || run.facts.noScreen) TakeScreenForFirstUse(run);
 }
 
 // The start mode again, cleared, if the program ends in another one; the

@@ -1,6 +1,7 @@
 #include "runtime/surface/SurfaceDriver.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "platform/Process.h"
 #include "runtime/errors/Unwind.h"
@@ -23,13 +24,16 @@ void SurfaceDriver::poll() {
   Clock::time_point now = Clock::now();
   if (now - lastPump_ >= kPumpInterval) pump(now);
   presentIfDue(now);
+  holdWhileAsked();
 }
 
 void SurfaceDriver::pump(Clock::time_point now) {
   lastPump_ = now;
   platform::HostEvents events = display_.pump(keys_);
   repaintNeeded_ = repaintNeeded_ || events.repaintNeeded;
+  holding_ = events.holdShow;
   if (events.closeRequested && !endRequest_) endRequest_ = 0;
+  if (events.hostLost && !endRequest_) endRequest_ = 128 + SIGHUP;
   if (int signal = platform::PendingTerminationSignal(); signal != 0 && !endRequest_) {
     endRequest_ = 128 + signal;
   }
@@ -62,14 +66,40 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     Clock::time_point now = Clock::now();
     pump(now);
     presentIfDue(now);
-    if (endRequest_ || now >= deadline) return;
+    if (endRequest_) return;
+    if (holding_) {
+      deadline += holdWhileAsked();
+      continue;
+    }
+    if (now >= deadline) return;
     if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
     display_.waitForEvents(nextWake(deadline));
   }
 }
 
+SurfaceDriver::Clock::duration SurfaceDriver::holdWhileAsked() {
+  if (!holding_) return {};
+  Clock::time_point start = Clock::now();
+  while (holding_ && !endRequest_) {
+    display_.waitForEvents(nextWake(Clock::time_point::max()));
+    Clock::time_point now = Clock::now();
+    pump(now);
+    presentIfDue(now);
+  }
+  holding_ = false;
+  Clock::duration held = Clock::now() - start;
+  heldTime_ += held;
+  return held;
+}
+
 void SurfaceDriver::endProgramIfHostAsks() const {
   if (endRequest_) EndProgramWithStatus(static_cast<std::uint16_t>(*endRequest_));
+}
+
+void SurfaceDriver::discardTypedKeys() {
+  pump(Clock::now());
+  keys_.clear();
+  display_.discardTypedKeys();
 }
 
 void SurfaceDriver::flush() {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Drives the surface from the places where the program waits or polls:
+// surface/: serves the display from the places the program waits or polls:
 // collects host events at a bounded rate and presents the display memory
 // when it changed, never more often than the surface asks. Nothing here
 // runs between those calls, so a program that polls millions of times a
@@ -29,21 +29,31 @@ class SurfaceDriver {
   // Pump when a millisecond has passed since the last pump; present when due.
   void poll();
   // Poll and sleep until deadline, or until the host asks the program to end.
+  // A hold of the show stretches the wait by as long as it lasted.
   void waitUntil(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtDeadline); }
   // Poll and sleep until a key is in the buffer, the host asks to end, or
   // deadline.
   void waitForKey(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtKeyOrDeadline); }
   // Present now if anything is left to show.
   void flush();
+  // Drop every key typed so far, collected or not.
+  void discardTypedKeys();
+
+  // How long the show has been held in all (paused, or out of sight).
+  // Every poll and wait returns only once a hold is over.
+  Clock::duration heldTime() const { return heldTime_; }
 
   // Ends the program through its end sequence when the host asked for it:
   // with status 0 when the window was closed, 128 + n after termination
-  // signal n.
+  // signal n, as after a hang-up when the host went away.
   void endProgramIfHostAsks() const;
 
  private:
   enum class WaitEnd { AtDeadline, AtKeyOrDeadline };
   void serveUntil(Clock::time_point deadline, WaitEnd end);
+  // Serves the surface, sleeping, for as long as it holds the show; returns
+  // how long that was.
+  Clock::duration holdWhileAsked();
   void pump(Clock::time_point now);
   // Something changed, or a repaint was asked for, since the last present.
   bool unpresented() const;
@@ -56,6 +66,8 @@ class SurfaceDriver {
   platform::KeyQueue& keys_;
   bool presenting_ = false;
   bool repaintNeeded_ = false;
+  bool holding_ = false;
+  Clock::duration heldTime_{};
   std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
   Clock::time_point lastPump_{};
   Clock::time_point lastPresent_{};

@@ -1,12 +1,11 @@
 #include "runtime/text/Printing.h"
 
-#include <cstdlib>
-
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/screen/Canvas.h"
 #include "runtime/screen/ScreenLife.h"
+#include "runtime/text/Texts.h"
 
 namespace orbivane {
 namespace {
@@ -98,15 +97,11 @@ void PrintToStandardOutput(RunTime& run, std::string_view item, LineEnding endin
 
 void PrintItem(std::string_view item, LineEnding ending, FitRule fit) {
   RunTime& run = CurrentRunTime();
-  if (run.errors.outputRedirected) {
+  if (run.handles.outputRedirected) {
     PrintToStandardOutput(run, item, ending, fit);
   } else {
     PrintToScreen(run, item, ending, fit);
   }
-}
-
-bool HighByteSet(Optional16 value) {
-  return value && (*value < 0 || *value > 255);
 }
 
 }  // namespace
@@ -114,9 +109,10 @@ bool HighByteSet(Optional16 value) {
 void MoveTextCursor(Optional16 row, Optional16 column) {
   RunTime& run = CurrentRunTime();
   UseScreen(run);
-  if (HighByteSet(row) || HighByteSet(column)) RaiseError(5);
-  if (row && (*row < 1 || *row > run.screen.rows)) RaiseError(5);
-  if (column && (*column < 1 || *column > run.screen.columns)) RaiseError(5);
+  if (OutsideByte(row) || OutsideByte(column)) RaiseError(ErrorNumber::IllegalFunctionCall);
+  if (row && (*row < 1 || *row > run.screen.rows)) RaiseError(ErrorNumber::IllegalFunctionCall);
+  if (column && (*column < 1 || *column > run.screen.columns))
+    RaiseError(ErrorNumber::IllegalFunctionCall);
   if (row) run.cursor.row = *row;
   if (column) run.cursor.column = *column;
 }
@@ -135,21 +131,6 @@ void WriteCharacters(std::string_view text) {
 
 void WriteLineEnd() {
   PrintItem("", LineEnding::EndLine, FitRule::Skip);
-}
-
-std::string NumberText(std::int32_t value) {
-  auto magnitude = static_cast<std::uint32_t>(std::abs(std::int64_t{value}));
-  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
-}
-
-std::string RepeatChar(std::int16_t count, std::int16_t code) {
-  if (count < 0 || code < 0 || code > 255) RaiseError(5);
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
-}
-
-std::string CharText(std::int16_t code) {
-  if (code < 0 || code > 255) RaiseError(5);
-  return std::string(1, static_cast<char>(code));
 }
 
 }  // namespace orbivane

@@ -1,7 +1,7 @@
 #pragma once
 
-// Text placement and printing on every screen mode, and the small texts
-// built from character codes.
+// text/: text on the screen (placement, printing, the fit rule) and the
+// small texts the program builds and compares (Texts.h).
 
 #include <cstdint>
 #include <string>
@@ -22,11 +22,5 @@ void PrintNumber(std::int32_t value, LineEnding ending);
 // time's own messages go through it.
 void WriteCharacters(std::string_view text);
 void WriteLineEnd();
-
-std::string RepeatChar(std::int16_t count, std::int16_t code);
-std::string CharText(std::int16_t code);
-
-// A sign place (a space, or "-"), the digits, and one trailing space.
-std::string NumberText(std::int32_t value);
 
 }  // namespace orbivane

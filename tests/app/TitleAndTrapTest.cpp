@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/ErrorTrap.h"
+#include "app/MainRoutine.h"
 #include "app/TitleScreen.h"
 #include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
@@ -108,6 +111,94 @@ TEST_F(ErrorTrapTest, AGraphicsModeIsWipedWhenTheDisplayIsGivenBack) {
   EXPECT_EQ(memory().mode.number, 3);
   EXPECT_EQ(RowText(3), std::string(80, ' '));
   EXPECT_EQ(run().cursor.row, 1);
+}
+
+// The main routine on displays that cannot show the show: the title's key
+// is typed, and the routine ends through its error trap.
+class MainRoutineOnDisplayTest : public testing::RunTimeTest {
+ protected:
+  explicit MainRoutineOnDisplayTest(platform::DisplayReport report) : RunTimeTest(report) {}
+
+  // Runs the main routine and keeps the screen as it stood at the end.
+  // The title's key, then the keys of the show.
+  std::uint16_t RunMain(std::initializer_list<platform::KeyStroke> show = {}) {
+    display().type({'x', 45});
+    for (platform::KeyStroke key : show) display().type(key);
+    RunHooks hooks;
+    hooks.beforeGiveBack = [this](const platform::DisplayMemory& memory) { last_ = memory; };
+    return RunMainRoutine(run(), MainRoutine, hooks);
+  }
+  // Whether any pixel of the 8 × 8 cell at (row, column) is set.
+  bool Inked(int row, int column) {
+    for (int y = (row - 1) * 8; y < row * 8; ++y) {
+      for (int x = (column - 1) * 8; x < column * 8; ++x) {
+        if (last_.plane.at(x, y) != 0) return true;
+      }
+    }
+    return false;
+  }
+
+  platform::DisplayMemory last_;
+};
+
+class EgaMainRoutineTest : public MainRoutineOnDisplayTest {
+ protected:
+  EgaMainRoutineTest() : MainRoutineOnDisplayTest({}) {}
+};
+
+TEST_F(EgaMainRoutineTest, TheShowStartsPacedAtFiveHundredCounts) {
+  // One frame of the show, then Esc. A deadline a little behind the clock
+  // stays behind after one frame, so the frame moves it by its cost alone.
+  auto start = SurfaceDriver::Clock::now() - std::chrono::milliseconds(20);
+  run().pacing.deadline = start;
+  EXPECT_EQ(RunMain({{'q', 16}, {27, 1}}), 0);
+  EXPECT_EQ(run().pacing.deadline - start, std::chrono::microseconds(3'833));
+}
+
+class CgaMainRoutineTest : public MainRoutineOnDisplayTest {
+ protected:
+  CgaMainRoutineTest()
+      : MainRoutineOnDisplayTest(
+            {.adapter = platform::Adapter::Cga, .monitor = platform::Monitor::Colour}) {}
+};
+
+TEST_F(CgaMainRoutineTest, TheSixteenColourSwitchFailsAtStatement1091InTheFourColourMode) {
+  EXPECT_EQ(RunMain(), 0);
+  EXPECT_EQ(LastErrorNumber(), 0);  // EndProgram clears it
+  EXPECT_EQ(run().errors.line, 1091);
+  ASSERT_EQ(last_.mode.number, 4);
+  // The message in 40 columns: row 3 from column 3 to 29, row 4 from 1 to 23.
+  EXPECT_FALSE(Inked(3, 2));
+  EXPECT_TRUE(Inked(3, 3));
+  EXPECT_TRUE(Inked(3, 28));
+  EXPECT_TRUE(Inked(4, 1));
+  EXPECT_TRUE(Inked(4, 22));
+  EXPECT_FALSE(Inked(4, 24));
+  EXPECT_FALSE(Inked(5, 1));
+  // Given back: the start text mode, cleared.
+  EXPECT_EQ(memory().mode.number, 3);
+  EXPECT_EQ(RowText(3), std::string(80, ' '));
+}
+
+class MonochromeMainRoutineTest : public MainRoutineOnDisplayTest {
+ protected:
+  MonochromeMainRoutineTest()
+      : MainRoutineOnDisplayTest({.adapter = platform::Adapter::Monochrome,
+                                  .monitor = platform::Monitor::Monochrome,
+                                  .colourBits = 0}) {}
+};
+
+TEST_F(MonochromeMainRoutineTest, TheFourColourSwitchFailsAtStatement1061AndTheMessageStays) {
+  EXPECT_EQ(RunMain(), 0);
+  EXPECT_EQ(run().errors.line, 1061);
+  EXPECT_EQ(memory().mode.number, 7);
+  // The trap cleared the title screen before it wrote its message.
+  for (int row = 1; row <= 25; ++row) {
+    std::string expected(80, ' ');
+    const std::string message = "ORBIVANE requires at least an EGA display monitor.";
+    if (row == 3) expected.replace(2, message.size(), message);
+    EXPECT_EQ(RowText(row), expected) << "row " << row;
+  }
 }
 
 }  // namespace

@@ -9,32 +9,64 @@ namespace {
 
 TEST(OptionsTest, AcceptedArguments) {
   struct Case {
+    const char* name;
     std::vector<std::string_view> arguments;
     DisplayChoice display;
     std::optional<std::string> screenshot;
   };
   const Case cases[] = {
-      {{}, DisplayChoice::Automatic, std::nullopt},
-      {{"--display=window"}, DisplayChoice::Window, std::nullopt},
-      {{"--display=terminal"}, DisplayChoice::Terminal, std::nullopt},
-      {{"--display=offscreen", "--screenshot=out.png"}, DisplayChoice::Offscreen, "out.png"},
-      {{"--display=none"}, DisplayChoice::None, std::nullopt},
+      {"no options", {}, DisplayChoice::Automatic, std::nullopt},
+      {"a value after '='", {"--display=window"}, DisplayChoice::Window, std::nullopt},
+      {"a value as the next argument",
+       {"--display", "terminal"},
+       DisplayChoice::Terminal,
+       std::nullopt},
+      {"both forms together",
+       {"--display=offscreen", "--screenshot", "out.png"},
+       DisplayChoice::Offscreen,
+       "out.png"},
+      {"a value that starts with '-'",
+       {"--screenshot", "-.png"},
+       DisplayChoice::Automatic,
+       "-.png"},
+      {"an unambiguous prefix", {"--disp=none"}, DisplayChoice::None, std::nullopt},
+      {"a prefix with its value next", {"--scr", "a.png"}, DisplayChoice::Automatic, "a.png"},
+      {"a prefix that one option's name begins with",
+       {"--tim", "12:00:00", "--d", "none"},
+       DisplayChoice::None,
+       std::nullopt},
+      {"the last of a repeated option",
+       {"--display=window", "--display=none"},
+       DisplayChoice::None,
+       std::nullopt},
+      {"'--' ends the options", {"--display=none", "--"}, DisplayChoice::None, std::nullopt},
   };
   for (const Case& c : cases) {
     ParseResult result = ParseOptions(c.arguments);
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.options.display, c.display);
-    EXPECT_EQ(result.options.screenshot, c.screenshot);
+    EXPECT_EQ(result.error, "") << c.name;
+    EXPECT_EQ(result.options.display, c.display) << c.name;
+    EXPECT_EQ(result.options.screenshot, c.screenshot) << c.name;
   }
 }
 
 TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
-  Options options = ParseOptions({"--full-screen", "--terminal-graphics=sixels"}).options;
+  Options options = ParseOptions({"--full", "--terminal-graphics", "sixels"}).options;
   EXPECT_TRUE(options.fullScreen);
-  EXPECT_EQ(options.terminalGraphics, "sixels");
+  EXPECT_EQ(options.terminalGraphics, platform::terminal::GraphicsKind::Sixels);
+  EXPECT_TRUE(ParseOptions({"-h"}).options.help);
+  EXPECT_TRUE(ParseOptions({"--he"}).options.help);
+  EXPECT_TRUE(ParseOptions({"--v"}).options.version);
   EXPECT_EQ(options.scale, ScaleChoice::Sharp) << "sharp scaling is the default";
   EXPECT_EQ(ParseOptions({"--scale=integer"}).options.scale, ScaleChoice::Integer);
-  EXPECT_EQ(ParseOptions({"--scale=nearest"}).options.scale, ScaleChoice::Nearest);
+  EXPECT_EQ(ParseOptions({"--scale", "nearest"}).options.scale, ScaleChoice::Nearest);
+}
+
+TEST(OptionsTest, RecordingAndShape) {
+  Options options = ParseOptions({"--record=show.gif", "--shape=native"}).options;
+  EXPECT_EQ(options.record, "show.gif");
+  EXPECT_EQ(options.shape, Shape::Native);
+  EXPECT_EQ(ParseOptions({"--shape=4:3"}).options.shape, Shape::Monitor);
+  EXPECT_EQ(ParseOptions({}).options.shape, Shape::Default);
 }
 
 TEST(OptionsTest, TimeOfDayForThePinnedClock) {
@@ -76,12 +108,25 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   };
   const Case cases[] = {
       {{"--display=vga"}, "unknown display 'vga'"},
-      {{"--display"}, "unknown option '--display'"},
+      {{"--display"}, "option '--display' needs a value"},
+      {{"--disp"}, "option '--display' needs a value"},
       {{"--screenshot="}, "--screenshot needs a file name"},
+      {{"--full-screen=yes"}, "option '--full-screen' takes no value"},
       {{"-x"}, "unknown option '-x'"},
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"--"}, ""},
+      {{"--", "--help"}, "unexpected argument '--help'"},
       {{"--terminal-graphics=ascii"}, "unknown terminal graphics 'ascii'"},
+      {{"--terminal-graphics", "ascii"}, "unknown terminal graphics 'ascii'"},
+      {{"file.bas"}, "unexpected argument 'file.bas'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"--=window"}, "unknown option '--'"},
+      {{"--\x1b[31m"}, "unknown option '--\\x1B[31m'"},
+      {{"--display=\r\x7f"}, "unknown display '\\x0D\\x7F'"},
+      {{"--record=show.png"}, "--record needs a file name ending in .gif or .mp4"},
+      {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
+      {{"--shape=wide"}, "unknown shape 'wide'"},
       {{"--scale=smooth"}, "unknown scaling 'smooth'"},
-      {{"file.bas"}, "unknown option 'file.bas'"},
       {{"--time-of-day=24:00:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '24:00:00'"},
       {{"--time-of-day=12:60:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:60:00'"},
       {{"--time-of-day=12:34:60"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:60'"},
@@ -91,8 +136,34 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--time-of-day=12-34-56"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12-34-56'"},
       {{"--time-of-day=12:34:5x"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:5x'"},
       {{"--time-of-day="}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not ''"},
+      {{"--t=x"},
+       "option '--t' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display' "
+       "'--time-of-day'"},
+      {{"--te"},
+       "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
+}
+
+TEST(OptionsTest, RepeatedTextShowsNoControlCharacter) {
+  struct Case {
+    std::string_view text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"plain name.png", "plain name.png"},
+      {"caf\xc3\xa9 \xe2\x94\x80", "caf\xc3\xa9 \xe2\x94\x80"},  // UTF-8 stays
+      {"a\tb\nc", "a\\x09b\\x0Ac"},
+      {"\xc2\x9b"
+       "2J",
+       "\\xC2\\x9B2J"},  // C1 CSI as UTF-8
+      {"\x9b"
+       "2J",
+       "\\x9B2J"},                 // C1 CSI as one byte
+      {"\xc0\xaf", "\\xC0\\xAF"},  // an overlong form
+      {"\xe2\x94", "\\xE2\\x94"},  // a cut sequence
+  };
+  for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.shown) << c.text;
 }
 
 }  // namespace

@@ -65,6 +65,31 @@ expect_status pinned_clock 0
 compare -metric AE "$here/golden/first_segment.png" "$work/pinned_clock.png" null: >/dev/null 2>&1 ||
   fail "pinned_clock: --time-of-day=12:00:00.00 does not give the run of second 0"
 
+# The seed is the seconds of the time of day and nothing else of it: second
+# 56 gives its own first segment, at any hour and minute.
+FAKETIME="@2026-01-01 12:34:56" run second_56 'xq'
+expect_status second_56 0
+expect_screen second_56
+FAKETIME="@2026-07-08 07:08:56" run second_56_again 'xq'
+[ "$(compare -metric AE "$work/second_56.png" "$work/second_56_again.png" null: 2>&1)" = 0 ] ||
+  fail "second_56: another hour and minute gave another first segment"
+[ "$(compare -metric AE "$work/second_56.png" "$work/first_segment.png" null: 2>&1)" != 0 ] ||
+  fail "second_56: the same first segment as second 0"
+
+# The host's clock read through faketime at 12:34:56.78 gives the run that
+# --time-of-day=12:34:56.78 gives. At 12:00:00.00 a reading with two of its
+# fields swapped would pass unseen; here it seeds another run.
+printf 'xq' | FAKETIME="@2026-01-01 12:34:56.78" LD_PRELOAD=$faketime_library "$program" \
+  --display=offscreen --screenshot="$work/real_clock.png" >/dev/null 2>&1
+status=$?
+expect_status real_clock 0
+printf 'xq' | "$program" --display=offscreen --time-of-day=12:34:56.78 \
+  --screenshot="$work/pinned_1234.png" >/dev/null 2>&1
+compare -metric AE "$work/pinned_1234.png" "$work/real_clock.png" null: >/dev/null 2>&1 ||
+  fail "real_clock: the clock read at 12:34:56.78 does not give the run of --time-of-day=12:34:56.78"
+compare -metric AE "$here/golden/first_segment.png" "$work/real_clock.png" null: >/dev/null 2>&1 &&
+  fail "real_clock: second 56 draws the first segment of second 0"
+
 # Three B presses: colour 0 shows EGA colour 3 over the whole screen.
 run background 'xBbB'
 expect_status background 0
@@ -93,6 +118,16 @@ status=$?
 expect_status none 255
 cmp -s "$work/none.out" <(printf '\r\nDevice unavailable in line 1252 of module ORBIVANE at address 0001:04E4\r\n') ||
   fail "none: report was '$(cat -v "$work/none.out")'"
+
+# Chosen automatically with no graphical display and no terminal: the
+# program says why on standard error, then runs without a screen.
+env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="$faketime_library" setsid -w "$program" \
+  </dev/null >"$work/fallback.out" 2>"$work/fallback.err"
+status=$?
+expect_status fallback 255
+grep -qx "orbivane: no display: DISPLAY/WAYLAND_DISPLAY unset and no terminal" "$work/fallback.err" ||
+  fail "fallback: standard error was '$(cat -v "$work/fallback.err")'"
+cmp -s "$work/fallback.out" "$work/none.out" || fail "fallback: not the run without a screen"
 
 # The same with a terminal for standard input and output: the report is
 # followed by the exit prompt, which discards keys typed ahead and waits for
@@ -126,11 +161,67 @@ exec 3>&-
 expect_status sigterm 143
 [ -s "$work/term.png" ] || fail "sigterm: the last screen was not written"
 
-# Options that are not understood: a message, the usage, status 2.
-"$program" --display=vga </dev/null >"$work/usage.out" 2>"$work/usage.err"
+# A reader of standard output that has gone before the first write: the
+# writes are lost, the program runs on to its end and writes its screen.
+printf 'xq' | perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  "$program" --display=offscreen --screenshot="$work/pipe.png" 2>"$work/pipe.err"
+status=$?
+expect_status "closed pipe" 0
+[ -s "$work/pipe.png" ] || fail "closed pipe: the last screen was not written"
+
+# Standard input that cannot be read (a folder) ends the program as its end
+# would, but says so and fails.
+"$program" --display=offscreen --screenshot="$work/folder.png" </ >/dev/null 2>"$work/folder.err"
+status=$?
+expect_status "unreadable input" 1
+grep -q '^orbivane: cannot read standard input: Is a directory$' "$work/folder.err" ||
+  fail "unreadable input: said '$(cat "$work/folder.err")'"
+[ -s "$work/folder.png" ] || fail "unreadable input: the last screen was not written"
+
+# The last screen cannot be written at the end (its folder has gone): the
+# run fails.
+mkdir "$work/gone"
+mkfifo "$work/gone-keys"
+"$program" --display=offscreen --screenshot="$work/gone/last.png" <"$work/gone-keys" \
+  >/dev/null 2>"$work/gone.err" &
+pid=$!
+exec 4>"$work/gone-keys"
+printf 'x' >&4
+sleep 0.3
+rmdir "$work/gone"
+exec 4>&-
+wait "$pid"
+status=$?
+expect_status "screenshot lost" 1
+grep -q "^orbivane: cannot write $work/gone/last.png: " "$work/gone.err" ||
+  fail "screenshot lost: said '$(cat "$work/gone.err")'"
+
+# A screenshot that could not be written is refused before the start, as a
+# bad option: a missing folder, a folder, a FIFO (which would block the end).
+mkfifo "$work/shot-fifo"
+for target in "$work/missing/shot.png" "$work" "$work/shot-fifo"; do
+  printf 'xq' | timeout 10 "$program" --display=offscreen --screenshot="$target" \
+    >"$work/refused.out" 2>"$work/refused.err"
+  status=$?
+  expect_status "screenshot $target" 2
+  grep -q "^orbivane: cannot write $target: " "$work/refused.err" ||
+    fail "screenshot $target: said '$(head -n 1 "$work/refused.err")'"
+  [ ! -s "$work/refused.out" ] || fail "screenshot $target: the program ran"
+done
+
+# An argument repeated in a message shows its control characters escaped.
+"$program" $'--\e[31m' </dev/null 2>"$work/escape.err"
+status=$?
+expect_status "escaped argument" 2
+grep -q "^orbivane: unknown option '--\\\\x1B\[31m'$" "$work/escape.err" ||
+  fail "escaped argument: said '$(head -n 1 "$work/escape.err" | cat -v)'"
+
+# Options that are not understood: one line, where to read more, status 2.
+"$program" --display vga </dev/null >"$work/usage.out" 2>"$work/usage.err"
 status=$?
 expect_status usage 2
-grep -q "^orbivane: unknown display 'vga'$" "$work/usage.err" || fail "usage: no one-line error"
+printf "orbivane: unknown display 'vga'\nTry 'orbivane --help'.\n" | cmp -s - "$work/usage.err" ||
+  fail "usage: not the one-line error and the pointer to --help"
 [ ! -s "$work/usage.out" ] || fail "usage: wrote to standard output"
 
 # The offscreen display has no keys of its own to take.

@@ -25,7 +25,7 @@ fail() {
 
 # cells <session> <row> <column> <length>: the text there and its colours.
 cells() {
-  tm capture-pane -t "$1" -p -e ${history:+-S -100} >"$work/capture"
+  tm capture-pane -t "$1" -p -e -N ${history:+-S -100} >"$work/capture"
   perl "$here/cells.pl" "$2" "$3" "$4" <"$work/capture"
 }
 row_text() { cells "$1" "$2" 1 200 | sed 's/|.*//; s/ *$//'; }
@@ -52,7 +52,7 @@ has_pid() { [ -s "$work/$1.pid" ]; }
 start() {
   local name=$1
   shift
-  tm new-session -d -s "$name" -x 80 -y 25 \
+  tm new-session -d -s "$name" -x "${width:-80}" -y "${height:-25}" \
     "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
   eventually "$name: the program starts" has_pid "$name"
 }
@@ -112,6 +112,66 @@ finished colour 0
 [ "$(row_text colour 1)" = shell-ok ] ||
   fail "the screen after a run that ended in graphics: row 1 is '$(row_text colour 1)'"
 
+# A larger terminal: the text screen is centred in a black margin. One too
+# small shows a notice instead, while the program runs on underneath.
+width=100 height=30 start big TERM=screen
+eventually "big: the title centred, at row 9, column 35" cells_are big 9 35 33 "$title|93/44"
+cells_are big 1 1 100 "$(printf '%100s' '')|30/40" || fail "big: row 1 is not black: $(cells big 1 1 100)"
+cells_are big 9 1 10 "$(printf '%10s' '')|30/40" || fail "big: the left margin is not black"
+notice_shown() {
+  tm capture-pane -t big -p | tr -s ' \n' ' ' |
+    grep -q "ORBIVANE needs a terminal of at least 80×25; this one is 60×20"
+}
+tm resize-window -t big -x 60 -y 20
+eventually "big: a terminal of 60×20 shows the notice" notice_shown
+tm send-keys -t big x
+sleep 0.5
+tm resize-window -t big -x 100 -y 30
+# The key typed under the notice started the show: the title is gone.
+eventually "big: resized back, the show" cells_differ big 9 35 33 "$title|93/44"
+cells_are big 1 1 10 "$(printf '%10s' '')|30/40" || fail "big: the show's margin is not black"
+
+# Ctrl+S holds the show until the next key, which the program never sees.
+tm send-keys -t big C-s
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/paused-a"
+sleep 1
+tm capture-pane -t big -p -e >"$work/paused-b"
+cmp -s "$work/paused-a" "$work/paused-b" || fail "big: Ctrl+S did not hold the show"
+tm send-keys -t big b
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/resumed"
+cmp -s "$work/paused-b" "$work/resumed" && fail "big: the key after Ctrl+S did not go on with the show"
+blue_now() {
+  tm capture-pane -t big -p -e >"$work/capture"
+  perl "$here/cells.pl" background 44 <"$work/capture"
+}
+[ "$(blue_now)" -lt 200 ] || fail "big: the key that ended the pause reached the program"
+# The Pause key as the Linux console sends it holds the show the same way.
+tm send-keys -t big -l $'\e[P'
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/paused-c"
+sleep 1
+tm capture-pane -t big -p -e >"$work/paused-d"
+cmp -s "$work/paused-c" "$work/paused-d" || fail "big: ESC [ P did not hold the show"
+tm send-keys -t big x
+sleep 0.5
+tm capture-pane -t big -p -e >"$work/resumed-2"
+cmp -s "$work/paused-d" "$work/resumed-2" && fail "big: the key after ESC [ P did not go on"
+tm send-keys -t big Escape
+finished big 0
+
+# Sixels forced where the terminal does not announce them (tmux never
+# passes them on): a warning at the end suggests the symbols.
+tm new-session -d -s forced -x 80 -y 25 \
+  "env -u COLORTERM TERM=screen $binary --display=terminal --terminal-graphics=sixels 2>$work/forced.err; echo \$? >$work/forced.status; exec sleep 600"
+eventually "forced: title" cells_are forced 7 25 33 "$title|93/44"
+tm send-keys -t forced Escape
+tm send-keys -t forced Escape
+eventually "forced: the program ends" has_status forced
+grep -q "did not announce sixel graphics.*--terminal-graphics=sextants" "$work/forced.err" ||
+  fail "forced: no warning about unannounced sixels: $(cat "$work/forced.err")"
+
 # SIGTERM while the title stands: the end sequence runs, and the last text
 # screen stays readable on the user's screen.
 start term TERM=screen
@@ -158,6 +218,110 @@ else
 fi
 grep -q "$message" "$work/dumb.raw" || fail "dumb: the pane's output was not recorded"
 if grep -q $'\e' "$work/dumb.raw"; then fail "dumb: an escape sequence was written"; fi
+
+# pane_modes <session>: the settings of the pane's terminal, seen from outside.
+pane_modes() { stty -g <"$(tm display-message -p -t "$1" '#{pane_tty}')"; }
+screen_has() { tm capture-pane -t "$1" -p | grep -q -- "$2"; }
+
+# Keys typed after Esc stay in the terminal's input for the shell. The show
+# is slowed to its slowest (frames of 224 ms), so the line is typed while
+# the Esc waits in the keyboard buffer for the next frame's poll.
+tm new-session -d -s after -x 80 -y 25 \
+  "stty -g >$work/after.before; sleep 0.3; env -u COLORTERM TERM=screen $binary --display=terminal; echo \$? >$work/after.status; stty -g >$work/after.after; IFS= read -r -t 5 line; echo \"read:\$line\" >$work/after.read; exec sleep 600"
+eventually "after: title" cells_are after 7 25 33 "$title|93/44"
+tm send-keys -t after x - - - - - -
+sleep 0.5
+tm send-keys -t after Escape
+sleep 0.08
+tm send-keys -t after typed-after-esc Enter
+finished after 0
+eventually "after: the shell reads on" test -s "$work/after.read"
+[ "$(tr -d '\r' <"$work/after.read" 2>/dev/null)" = "read:typed-after-esc" ] ||
+  fail "after: the line typed after Esc was '$(cat "$work/after.read" 2>/dev/null)'"
+
+# A flood of keys (20 KB pasted) overflows the keyboard buffer and is lost:
+# an Esc typed a moment later ends the program at once.
+start flood TERM=screen
+eventually "flood: title" cells_are flood 7 25 33 "$title|93/44"
+tm send-keys -t flood x
+head -c 20000 /dev/zero | tr '\0' q >"$work/flood.text"
+tm load-buffer -b flood "$work/flood.text"
+tm paste-buffer -b flood -t flood
+sleep 1
+tm send-keys -t flood Escape
+finished flood 0
+
+# Standard output a pipe whose reader has gone: the title's text is lost,
+# the show runs on, and Esc ends it with the terminal restored.
+printf '%s\n' 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  >"$work/closed-pipe.pl"
+tm new-session -d -s pipe -x 80 -y 25 \
+  "stty -g >$work/pipe.before; sleep 0.3; env -u COLORTERM TERM=screen perl $work/closed-pipe.pl $binary --display=terminal; echo \$? >$work/pipe.status; stty -g >$work/pipe.after; exec sleep 600"
+sleep 1
+tm send-keys -t pipe x
+sleep 0.5
+tm send-keys -t pipe Escape
+finished pipe 0
+
+# Stopped from outside (SIGTSTP), the program gives the terminal back as it
+# found it; continued, it takes it again and draws everything anew. It runs
+# under a shell with job control, so that its process group may stop.
+printf '%s\n' 'env -u COLORTERM TERM=screen "$1" --display=terminal </dev/tty & echo $! >"$2.pid"' \
+  'wait $!; echo $? >"$2.status"' >"$work/job.sh"
+tm new-session -d -s stop -x 80 -y 25 \
+  "stty -g >$work/stop.before; sleep 0.3; bash -c 'set -m; sh $work/job.sh $binary $work/stop; :'; stty -g >$work/stop.after; exec sleep 600"
+eventually "stop: the program starts" has_pid stop
+eventually "stop: title" cells_are stop 7 25 33 "$title|93/44"
+kill -TSTP "$(cat "$work/stop.pid")"
+stopped_cleanly() {
+  [ "$(tm display-message -p -t stop '#{alternate_on}')" = 0 ] &&
+    [ "$(tm display-message -p -t stop '#{cursor_flag}')" = 1 ] &&
+    [ "$(pane_modes stop)" = "$(cat "$work/stop.before")" ]
+}
+eventually "stop: the terminal is given back" stopped_cleanly
+kill -CONT "$(cat "$work/stop.pid")"
+eventually "stop: the title is drawn again" cells_are stop 7 25 33 "$title|93/44"
+tm send-keys -t stop x
+eventually "stop: a key starts the show" cells_differ stop 7 25 33 "$title|93/44"
+tm send-keys -t stop Escape
+finished stop 0
+
+# The terminal goes away (its pane killed) while the shell that started the
+# program traps SIGHUP and no hang-up reaches the program: its reads and
+# writes fail, and it ends as after a hang-up, saying so once.
+tm new-session -d -s hup -x 80 -y 25 \
+  "bash -c 'set -m; trap : HUP; sh -c \"echo \\\$\\\$ >$work/hup.pid; exec env -u COLORTERM TERM=screen $binary --display=terminal\" 2>$work/hup.err; echo \$? >$work/hup.status'"
+eventually "hup: the program starts" has_pid hup
+eventually "hup: title" cells_are hup 7 25 33 "$title|93/44"
+tm kill-session -t hup
+eventually "hup: the program ends" has_status hup
+[ "$(cat "$work/hup.status" 2>/dev/null)" = 129 ] ||
+  fail "hup: status $(cat "$work/hup.status" 2>/dev/null), not 129"
+[ "$(wc -l <"$work/hup.err")" -le 1 ] || fail "hup: $(wc -l <"$work/hup.err") lines of complaint"
+kill -0 "$(cat "$work/hup.pid")" 2>/dev/null && kill "$(cat "$work/hup.pid")"
+
+# The exit prompt of a process without a screen, on its terminal: nothing
+# typed during the pause is echoed; Ctrl+C there and SIGTERM there end it
+# with the terminal restored, SIGTERM with 128 + 15.
+prompt='Hit any key to return to system'
+none_session() {
+  tm new-session -d -s "$1" -x 80 -y 25 \
+    "trap '' INT; stty -g >$work/$1.before; sleep 0.3; $binary --display=none </dev/tty & echo \$! >$work/$1.pid; wait \$!; echo \$? >$work/$1.status; stty -g >$work/$1.after; exec sleep 600"
+  eventually "$1: the prompt" screen_has "$1" "$prompt"
+}
+none_session quiet
+tm send-keys -t quiet abc
+sleep 1
+screen_has quiet abc && fail "quiet: the keys typed during the pause were echoed"
+tm send-keys -t quiet q
+finished quiet 255
+none_session interrupt
+sleep 0.7
+tm send-keys -t interrupt C-c
+finished interrupt 130
+none_session terminate
+kill -TERM "$(cat "$work/terminate.pid")"
+finished terminate 143
 
 [ "$failures" -eq 0 ] && echo "terminal display: all checks passed"
 [ "$failures" -eq 0 ]

@@ -18,4 +18,4 @@ trap 'rm -f "$log"' EXIT
 (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 cd "$here"
 ORBIVANE_PAGE="$source_dir/build/web" ORBIVANE_NATIVE="$native" \
-  node --test --test-concurrency=1 --test-reporter=spec page.test.mjs
+  node --test --test-concurrency=1 --test-reporter=tap page.test.mjs

@@ -14,9 +14,11 @@ passed=0
 failed=0
 server=
 program=
+manager=
 
 cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null
   [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
@@ -56,8 +58,9 @@ export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppression
 
 # The program needs a terminal on standard input for the window's keys to
 # be read, and on standard output for its texts to be shown.
+# start_program [REDIRECTION]: the redirection is applied to the program.
 start_program() {
-  (cd "$work" && exec script -qfec "$orbivane --display=window" /dev/null >"$work/program.log" 2>&1) &
+  (cd "$work" && exec script -qfec "$orbivane --display=window ${1:-}" /dev/null >"$work/program.log" 2>&1) &
   program=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
   [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window"
@@ -111,6 +114,43 @@ file_exists_soon() {
     sleep 0.1
   done
   return 1
+}
+# The number of pixels in which two screenshots differ.
+changed() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
+same() { [ "$(changed "$1" "$2")" = "0" ]; }
+title_becomes() {
+  for _ in $(seq 30); do
+    [ "$(xdotool getwindowname "$window")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "  the title is '$(xdotool getwindowname "$window")'" >&2
+  return 1
+}
+# The processor time the program has used, in clock ticks.
+cpu_ticks() {
+  local pid
+  pid=$(xdotool getwindowpid "$window")
+  awk '{ print $14 + $15 }' "/proc/$pid/stat"
+}
+same_files() { [ "$(compare -metric AE "$work/$1" "$work/$2" null: 2>&1)" = "0" ]; }
+differ_files() { ! same_files "$1" "$2"; }
+# Saves the screen with Ctrl+Alt+S and names the file in $saved. Options
+# go to xdotool: --window ID sends the keys to a window that has no focus.
+save_screen() {
+  local next=$(($(find "$work" -maxdepth 1 -name 'orbivane-*.png' | wc -l) + 1))
+  xdotool key "$@" ctrl+alt+s
+  saved=orbivane-$next.png
+  file_exists_soon "$saved"
+}
+# Two screens saved 1.5 s apart while the window is out of sight, in $first
+# and $second.
+save_while_out_of_sight() {
+  sleep 0.3
+  save_screen --window "$window"
+  first=$saved
+  sleep 1.5
+  save_screen --window "$window"
+  second=$saved
 }
 png_size_is() { [ "$(identify -format %wx%h "$work/$1")" = "$2" ]; }
 
@@ -168,9 +208,43 @@ if [ -n "$window" ]; then
   xdotool key ctrl+alt+s
   check "a second screenshot takes the next name" file_exists_soon orbivane-2.png
 
+  # Pause holds the show until the next key, which the program never sees.
+  # (F first: after one B the lines are blue on blue.)
+  xdotool key f
+  sleep 0.3
+  xdotool key Pause
+  check "Pause says so in the title" title_becomes 'ORBIVANE (paused: any key goes on)'
+  sleep 0.3
+  shot paused-a
+  before=$(cpu_ticks)
+  sleep 2
+  used=$(($(cpu_ticks) - before))
+  shot paused-b
+  check "Pause holds the show" same paused-a paused-b
+  check "a paused show leaves the processor idle ($used ticks in 2 s)" below "$used" 10
+  background=$(top_colour paused-b)
+  xdotool key b
+  check "the key after Pause takes the title back" title_becomes ORBIVANE
+  sleep 0.5
+  shot resumed
+  check "the key after Pause goes on with the show" differ paused-b resumed
+  check "the key that ends a pause does not reach the program" \
+    [ "$(top_colour resumed)" = "$background" ]
+
+  # Out of sight the show holds as well, and goes on once shown again: two
+  # screenshots saved by the window while it is unmapped are the same.
+  xdotool windowunmap --sync "$window"
+  save_while_out_of_sight
+  check "an unmapped window holds the show" same_files "$first" "$second"
+  xdotool windowmap --sync "$window"
+  sleep 0.5
+  save_screen
+  check "the show goes on once the window is mapped again" differ_files "$second" "$saved"
+
   xdotool key Escape
   check "Esc ends the program with status 0" exits_with 0
 fi
+
 
 # --- A run ended by closing the window -------------------------------------
 start_program
@@ -181,6 +255,112 @@ if [ -n "$window" ]; then
   check "closing the window ends the program with status 0" exits_with 0
 else
   check "the window opens again" false
+fi
+
+# --- A recording started and ended with Ctrl+Alt+R ----------------------------
+title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+gif_frames() { identify "$work/$1" 2>/dev/null | wc -l; }
+gif_canvas_is() { [ "$(identify -format '%Wx%H\n' "$work/$1" | sort -u)" = "$2" ]; }
+gif_delays() { identify -format '%T\n' "$work/$1" | awk '{ sum += $1 } END { print sum + 0 }'; }
+first_frame_share() {
+  convert "$work/$1[0]" "$work/first-frame.png" && share first-frame "$2"
+}
+
+start_program
+if [ -n "$window" ]; then
+  xdotool key ctrl+alt+r
+  sleep 0.3
+  check "Ctrl+Alt+R on the title screen starts recording" \
+    title_is "ORBIVANE - recording orbivane-1.gif"
+  sleep 0.5
+  xdotool key space
+  wait_for_show
+  sleep 1
+  xdotool key ctrl+alt+r
+  check "Ctrl+Alt+R again saves the recording" file_exists_soon orbivane-1.gif
+  check "the title no longer says it records" title_is "ORBIVANE"
+  check "the recording is a GIF of many frames" at_least "$(gif_frames orbivane-1.gif)" 10
+  check "the recording has the monitor's shape" gif_canvas_is orbivane-1.gif 640x480
+  check "the recording lasts the time it ran" at_least "$(gif_delays orbivane-1.gif)" 100
+  check "the recording starts with the title screen" \
+    at_least "$(first_frame_share orbivane-1.gif '#0000AA')" 60
+  xdotool key Escape
+  check "Esc then ends the program with status 0" exits_with 0
+else
+  check "the window opens a third time" false
+fi
+
+# --- Closed standard handles ------------------------------------------------
+# Standard input closed is input from the null device: the window opens and
+# the title's first key poll finds the end of input. The X connection must
+# not have taken descriptor 0 and be read as keys.
+(cd "$work" && exec "$orbivane" --display=window <&- >"$work/closed-input.log" 2>&1) &
+program=$!
+check "closed standard input is the end of input" exits_with 0
+
+# Standard output closed: the title's text is not written into the X
+# connection; the show starts and Esc ends it.
+start_program '>&-'
+if [ -n "$window" ]; then
+  xdotool key space
+  check "with standard output closed a key starts the show" wait_for_show
+  xdotool key Escape
+  check "with standard output closed Esc ends the program" exits_with 0
+else
+  check "the window opens with standard output closed" false
+fi
+
+# --- With a window manager: F11, and a minimised window ---------------------
+openbox >"$work/openbox.log" 2>&1 &
+manager=$!
+sleep 0.5
+geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }'; }
+geometry_becomes() {
+  for _ in $(seq 30); do
+    [ "$(geometry)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "  the window is $(geometry)" >&2
+  return 1
+}
+start_program
+if [ -n "$window" ]; then
+  windowed=$(geometry)
+  xdotool key F11
+  check "F11 makes the window full screen" geometry_becomes 1280x1024
+  xdotool key F11
+  check "F11 again gives the window back its size" geometry_becomes "$windowed"
+
+  xdotool key space
+  wait_for_show
+  xdotool key f
+  sleep 0.3
+  xdotool windowminimize --sync "$window"
+  save_while_out_of_sight
+  check "a minimised window holds the show" same_files "$first" "$second"
+  xdotool windowmap --sync "$window"
+  timeout 5 xdotool windowfocus --sync "$window"
+  sleep 0.5
+  save_screen
+  check "the show goes on once the window is restored" differ_files "$second" "$saved"
+  xdotool key Escape
+  check "Esc ends the program under a window manager" exits_with 0
+else
+  check "the window opens under a window manager" false
+fi
+
+# --- The X server goes away (last: it ends the server) ----------------------
+start_program "--screenshot=$work/lost.png"
+if [ -n "$window" ]; then
+  xdotool key space
+  wait_for_show
+  kill "$server"
+  wait "$server" 2>/dev/null
+  server=
+  check "losing the X server ends the program as a hang-up, with status 129" exits_with 129
+  check "losing the X server still writes the last screen" png_size_is lost.png 640x350
+else
+  check "the window opens for the server's loss" false
 fi
 
 echo "$passed passed, $failed failed"

@@ -129,15 +129,86 @@ TEST_P(GlyphSetTest, LinesAndShadesHaveTheirShapes) {
   EXPECT_LT(Ink(medium), Ink(glyph(178)));
 }
 
-// The arms of the box drawings from code 179 on: weight of the line going
-// up, down, left and right (0 none, 1 single, 2 double).
-constexpr std::array<std::string_view, 40> kBoxArms = {
-    "1100", "1110", "1120", "2210", "0210", "0120", "2220", "2200",  // │┤╡╢╖╕╣║
-    "0220", "2020", "2010", "1020", "0110", "1001", "1011", "0111",  // ╗╝╜╛┐└┴┬
-    "1101", "0011", "1111", "1102", "2201", "2002", "0202", "2022",  // ├─┼╞╟╚╔╩
-    "0222", "2202", "0022", "2222", "1022", "2011", "0122", "0211",  // ╦╠═╬╧╨╤╥
-    "2001", "1002", "0102", "0201", "2211", "1122", "1010", "0101",  // ╙╘╒╓╫╪┘┌
+// The box drawings of the set, by their Unicode names, which say the weight
+// of the line going each way.
+struct BoxName {
+  char32_t character;
+  std::string_view name;
 };
+
+constexpr BoxName kBoxNames[] = {
+    {U'─', "LIGHT HORIZONTAL"},
+    {U'│', "LIGHT VERTICAL"},
+    {U'┌', "LIGHT DOWN AND RIGHT"},
+    {U'┐', "LIGHT DOWN AND LEFT"},
+    {U'└', "LIGHT UP AND RIGHT"},
+    {U'┘', "LIGHT UP AND LEFT"},
+    {U'├', "LIGHT VERTICAL AND RIGHT"},
+    {U'┤', "LIGHT VERTICAL AND LEFT"},
+    {U'┬', "LIGHT DOWN AND HORIZONTAL"},
+    {U'┴', "LIGHT UP AND HORIZONTAL"},
+    {U'┼', "LIGHT VERTICAL AND HORIZONTAL"},
+    {U'═', "DOUBLE HORIZONTAL"},
+    {U'║', "DOUBLE VERTICAL"},
+    {U'╒', "DOWN SINGLE AND RIGHT DOUBLE"},
+    {U'╓', "DOWN DOUBLE AND RIGHT SINGLE"},
+    {U'╔', "DOUBLE DOWN AND RIGHT"},
+    {U'╕', "DOWN SINGLE AND LEFT DOUBLE"},
+    {U'╖', "DOWN DOUBLE AND LEFT SINGLE"},
+    {U'╗', "DOUBLE DOWN AND LEFT"},
+    {U'╘', "UP SINGLE AND RIGHT DOUBLE"},
+    {U'╙', "UP DOUBLE AND RIGHT SINGLE"},
+    {U'╚', "DOUBLE UP AND RIGHT"},
+    {U'╛', "UP SINGLE AND LEFT DOUBLE"},
+    {U'╜', "UP DOUBLE AND LEFT SINGLE"},
+    {U'╝', "DOUBLE UP AND LEFT"},
+    {U'╞', "VERTICAL SINGLE AND RIGHT DOUBLE"},
+    {U'╟', "VERTICAL DOUBLE AND RIGHT SINGLE"},
+    {U'╠', "DOUBLE VERTICAL AND RIGHT"},
+    {U'╡', "VERTICAL SINGLE AND LEFT DOUBLE"},
+    {U'╢', "VERTICAL DOUBLE AND LEFT SINGLE"},
+    {U'╣', "DOUBLE VERTICAL AND LEFT"},
+    {U'╤', "DOWN SINGLE AND HORIZONTAL DOUBLE"},
+    {U'╥', "DOWN DOUBLE AND HORIZONTAL SINGLE"},
+    {U'╦', "DOUBLE DOWN AND HORIZONTAL"},
+    {U'╧', "UP SINGLE AND HORIZONTAL DOUBLE"},
+    {U'╨', "UP DOUBLE AND HORIZONTAL SINGLE"},
+    {U'╩', "DOUBLE UP AND HORIZONTAL"},
+    {U'╪', "VERTICAL SINGLE AND HORIZONTAL DOUBLE"},
+    {U'╫', "VERTICAL DOUBLE AND HORIZONTAL SINGLE"},
+    {U'╬', "DOUBLE VERTICAL AND HORIZONTAL"},
+};
+
+// The weight of the line going up, down, left and right (0 none, 1 single,
+// 2 double) that a name gives: "DOWN SINGLE AND LEFT DOUBLE", "DOUBLE UP AND
+// RIGHT" (both double), "LIGHT VERTICAL" (up and down, single).
+std::array<int, 4> ArmsOfName(std::string_view name) {
+  std::array<int, 4> arms{};
+  int overall = name.starts_with("DOUBLE ") ? 2 : 1;
+  while (!name.empty()) {
+    std::size_t end = name.find(" AND ");
+    std::string_view part = name.substr(0, end);
+    int weight = part.find("DOUBLE") != std::string_view::npos   ? 2
+                 : part.find("SINGLE") != std::string_view::npos ? 1
+                                                                 : overall;
+    auto has = [&](std::string_view word) { return part.find(word) != std::string_view::npos; };
+    if (has("UP") || has("VERTICAL")) arms[0] = weight;
+    if (has("DOWN") || has("VERTICAL")) arms[1] = weight;
+    if (has("LEFT") || has("HORIZONTAL")) arms[2] = weight;
+    if (has("RIGHT") || has("HORIZONTAL")) arms[3] = weight;
+    name = end == std::string_view::npos ? std::string_view{} : name.substr(end + 5);
+  }
+  return arms;
+}
+
+std::array<int, 4> ArmsOf(std::uint8_t code) {
+  const char32_t character = Cp437ToUnicode(code);
+  for (const BoxName& box : kBoxNames) {
+    if (box.character == character) return ArmsOfName(box.name);
+  }
+  ADD_FAILURE() << "code " << int{code} << " is no box drawing";
+  return {};
+}
 
 // Box drawings join up with their neighbours: each arm leaves the cell
 // exactly where the plain line of its weight does, and no line leaves the
@@ -151,11 +222,13 @@ TEST_P(GlyphSetTest, BoxDrawingsJoinUp) {
   };
   const Rows vertical[] = {{}, glyph(179), glyph(186)};
   const Rows horizontal[] = {{}, glyph(196), glyph(205)};
+  std::set<std::array<int, 4>> shapes;
   for (int code = 179; code <= 218; ++code) {
     SCOPED_TRACE("code " + std::to_string(code));
-    const std::string_view arms = kBoxArms[static_cast<std::size_t>(code - 179)];
+    const std::array<int, 4> arms = ArmsOf(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(shapes.insert(arms).second) << "two box drawings of one shape";
     const Rows rows = glyph(code);
-    const auto weight = [&](std::size_t arm) { return static_cast<std::size_t>(arms[arm] - '0'); };
+    const auto weight = [&](std::size_t arm) { return static_cast<std::size_t>(arms[arm]); };
     EXPECT_EQ(rows[0], weight(0) ? vertical[weight(0)][0] : 0) << "up";
     EXPECT_EQ(rows[last], weight(1) ? vertical[weight(1)][last] : 0) << "down";
     EXPECT_EQ(column(rows, 7), weight(2) ? column(horizontal[weight(2)], 7) : 0u) << "left";

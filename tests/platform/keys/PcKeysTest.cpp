@@ -29,13 +29,13 @@ class Keyboard {
              {"AltLeft", 0},
              {"Space", ' '},
              {"CapsLock", 0}});
-    for (int i = 0; i < 10; ++i) Function("F" + std::to_string(i + 1), 59 + i);
+    for (int i = 0; i < 10; ++i) Function(std::string("F").append(std::to_string(i + 1)), 59 + i);
     Row(69, {{"NumLock", 0}, {"ScrollLock", 0}});
     // The pad, row by row from the top: 7 8 9 -, 4 5 6 +, 1 2 3, 0 and its point.
     std::uint8_t scan = 71;
     for (std::string_view name :
          {"7", "8", "9", "Subtract", "4", "5", "6", "Add", "1", "2", "3", "0", "Decimal"}) {
-      Add("Numpad" + std::string(name), scan++, 0);
+      Add(std::string("Numpad").append(name), scan++, 0);
     }
     Add("IntlBackslash", 86, '\\');
     keys_.at("IntlBackslash").shift = {'|', 86};
@@ -54,6 +54,17 @@ class Keyboard {
   }
   const std::map<std::string, PcKey, std::less<>>& keys() const { return keys_; }
 
+  // The name of the key of the main block that types c alone.
+  static std::string NameOf(char c) {
+    if (c >= 'a' && c <= 'z') return std::string("Key") + static_cast<char>(c - 'a' + 'A');
+    if (c >= '0' && c <= '9') return std::string("Digit") + c;
+    const std::map<char, std::string> punctuation = {
+        {'-', "Minus"},     {'=', "Equal"},  {'[', "BracketLeft"}, {']', "BracketRight"},
+        {';', "Semicolon"}, {'\'', "Quote"}, {'`', "Backquote"},   {'\\', "Backslash"},
+        {',', "Comma"},     {'.', "Period"}, {'/', "Slash"}};
+    return punctuation.at(c);
+  }
+
  private:
   struct Named {
     std::string name;
@@ -66,16 +77,6 @@ class Keyboard {
       {"ArrowDown", "Numpad2"},    {"PageDown", "Numpad3"},   {"Insert", "Numpad0"},
       {"Delete", "NumpadDecimal"},
   };
-
-  static std::string NameOf(char c) {
-    if (c >= 'a' && c <= 'z') return std::string("Key") + static_cast<char>(c - 'a' + 'A');
-    if (c >= '0' && c <= '9') return std::string("Digit") + c;
-    const std::map<char, std::string> punctuation = {
-        {'-', "Minus"},     {'=', "Equal"},  {'[', "BracketLeft"}, {']', "BracketRight"},
-        {';', "Semicolon"}, {'\'', "Quote"}, {'`', "Backquote"},   {'\\', "Backslash"},
-        {',', "Comma"},     {'.', "Period"}, {'/', "Slash"}};
-    return punctuation.at(c);
-  }
 
   void Add(const std::string& name, std::uint8_t scan, char character) {
     PcKey& key = keys_[name];
@@ -194,6 +195,19 @@ TEST(PcKeysTest, FindsEachKeyByItsName) {
   for (std::string_view missing : {"", "MetaLeft", "ContextMenu", "F13", "keyA", "KeyA "}) {
     EXPECT_EQ(PcKeyNamed(missing), nullptr) << missing;
   }
+}
+
+TEST(PcKeysTest, FindsTheKeyThatTypesACharacterAlone) {
+  for (char c : std::string_view("1234567890-=qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./")) {
+    ASSERT_NE(PcKeyTyping(c), nullptr) << c;
+    EXPECT_EQ(PcKeyTyping(c)->name, Keyboard::NameOf(c)) << c;
+  }
+  EXPECT_EQ(PcKeyTyping(' ')->name, "Space");
+  EXPECT_EQ(PcKeyTyping('\x1B')->name, "Escape");
+  EXPECT_EQ(PcKeyTyping('\r')->name, "Enter");
+  EXPECT_EQ(PcKeyTyping('*')->name, "NumpadMultiply");
+  EXPECT_EQ(PcKeyTyping('+')->name, "NumpadAdd");
+  for (char none : {'\0', 'A', '!', '\x7F'}) EXPECT_EQ(PcKeyTyping(none), nullptr) << int{none};
 }
 
 TEST(PcKeysTest, AltWinsOverCtrlOverShift) {

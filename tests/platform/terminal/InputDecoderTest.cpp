@@ -113,6 +113,8 @@ const Case kCases[] = {
     {"\x1b[24;3~", {Ext(140)}},
     {"\x1b[24;7~", {Ext(140)}},
     {"\x1b[Z", {Ext(15)}},
+    // The Linux console's Pause key.
+    {"\x1b[P", {kPauseKey}},
     // Alt with a letter or digit.
     {"\x1b"
      "b",

@@ -79,7 +79,8 @@ TEST_P(ThinLineTest, EveryPixelOfAThinLineShows) {
   mapper.layout(640, 350, area, set);
   CellGrid grid;
   grid.resize(rows, columns);
-  mapper.map(plane, palette, grid);
+  const CellStyle margin{{0, 0, 0}, {0, 0, 0}, false, false};
+  mapper.map(plane, palette, grid, margin);
 
   for (int y = 0; y < 350; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -95,9 +96,9 @@ TEST_P(ThinLineTest, EveryPixelOfAThinLineShows) {
   // Cells the lines do not reach show the background alone.
   EXPECT_EQ(grid.at(area.top + area.rows - 1, area.left + 1).symbol, U' ');
   EXPECT_EQ(grid.at(area.top + area.rows - 1, area.left + 1).style.background, palette[0]);
-  // Around the picture, the terminal's own colours.
+  // Around the picture, the margin.
   if (area.left > 0) {
-    EXPECT_TRUE(grid.at(0, 0).style.plain);
+    EXPECT_EQ(grid.at(0, 0), (TerminalCell{U' ', margin}));
   }
 }
 

@@ -188,13 +188,23 @@ TEST(TerminalOutputTest, TextBeyondTheTerminalIsLeftOut) {
   CellGrid grid;
   grid.resize(10, 30);
   MapText(memory, grid);
+  EXPECT_EQ(grid.at(0, 0).symbol, U'x');
   EXPECT_EQ(grid.at(9, 29).symbol, U'x');
+}
+
+TEST(TerminalOutputTest, TextIsCentredInALargerTerminalWithinItsMargin) {
+  DisplayMemory memory;
+  memory.cells.assign(80 * 25, {'x', 0x07});
+  const CellStyle margin{{0, 0, 0}, {0, 0, 0}, false, false};
   CellGrid wide;
-  wide.resize(30, 100);
-  MapText(memory, wide);
-  EXPECT_EQ(wide.at(24, 79).symbol, U'x');
-  EXPECT_EQ(wide.at(24, 80), TerminalCell{});
-  EXPECT_EQ(wide.at(25, 0), TerminalCell{});
+  wide.resize(30, 101);
+  MapText(memory, wide, margin);
+  // 5 rows and 21 columns to spare: 2 above, 10 on the left.
+  EXPECT_EQ(wide.at(2, 10).symbol, U'x');
+  EXPECT_EQ(wide.at(26, 89).symbol, U'x');
+  for (auto [row, column] : {std::pair{1, 10}, {2, 9}, {27, 89}, {26, 90}, {0, 0}, {29, 100}}) {
+    EXPECT_EQ(wide.at(row, column), (TerminalCell{U' ', margin})) << row << "," << column;
+  }
 }
 
 TEST(TerminalOutputTest, ACursorAfterAPossiblyWideSymbolIsPlacedAgain) {

@@ -201,9 +201,19 @@ TEST(HostCommandTest, KeepsOnlyItsCombinations) {
       {SDLK_RETURN, KMOD_NONE, HostCommand::None},
       {SDLK_RETURN, KMOD_LCTRL | KMOD_LALT, HostCommand::None},
       {SDLK_s, KMOD_LCTRL, HostCommand::None},
+      {SDLK_r, KMOD_LCTRL | KMOD_LALT, HostCommand::ToggleRecording},
+      {SDLK_r, KMOD_LALT, HostCommand::None},
       {SDLK_s, KMOD_LALT, HostCommand::None},
       {SDLK_b, KMOD_LCTRL | KMOD_LALT, HostCommand::None},
       {SDLK_ESCAPE, KMOD_LALT, HostCommand::None},
+      {SDLK_F11, KMOD_NONE, HostCommand::ToggleFullScreen},
+      {SDLK_F11, KMOD_NUM | KMOD_CAPS, HostCommand::ToggleFullScreen},
+      {SDLK_F11, KMOD_LSHIFT, HostCommand::None},
+      {SDLK_F11, KMOD_LALT, HostCommand::None},
+      {SDLK_F12, KMOD_NONE, HostCommand::None},
+      {SDLK_PAUSE, KMOD_NONE, HostCommand::PauseShow},
+      {SDLK_PAUSE, KMOD_LSHIFT, HostCommand::PauseShow},
+      {SDLK_PAUSE, KMOD_LCTRL, HostCommand::None},
   };
   for (const CommandCase& c : cases) {
     EXPECT_EQ(HostCommandOf(c.key, c.modifiers), c.command)
@@ -304,6 +314,17 @@ TEST_P(KeyJoinerTest, GivesOneStrokeAPress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyJoinerTest, ::testing::ValuesIn(kJoins));
+
+TEST(HostCommandTest, ShiftAndLockKeysAloneDoNotEndAPause) {
+  for (SDL_Scancode key : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT,
+                           SDL_SCANCODE_RALT, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR}) {
+    EXPECT_TRUE(IsShiftOrLockKey(key)) << SDL_GetScancodeName(key);
+  }
+  for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F1,
+                           SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_PAUSE}) {
+    EXPECT_FALSE(IsShiftOrLockKey(key)) << SDL_GetScancodeName(key);
+  }
+}
 
 }  // namespace
 }  // namespace orbivane::platform::window

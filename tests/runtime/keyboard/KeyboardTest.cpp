@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/keyboard/Keyboard.h"
+#include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
 
 namespace orbivane {
@@ -91,15 +92,6 @@ TEST(IdlePollTest, AProgramThatOnlyPollsWaitsOnTheDisplayUntilAKeyComes) {
       << "the wait is not cut into millisecond slices";
 }
 
-TEST(TextEqualsTest, ComparesWholeTextsWithoutFoldingCase) {
-  using namespace std::string_literals;
-  EXPECT_FALSE(TextEquals("f", "F"));
-  EXPECT_FALSE(TextEquals("", "\0\x48"s));
-  EXPECT_FALSE(TextEquals("b", "bb"));
-  EXPECT_TRUE(TextEquals("", ""));
-  EXPECT_TRUE(TextEquals("\0\x48"s, "\0\x48"s));
-}
-
 class PollKeyTest : public testing::RunTimeTest {};
 
 TEST_F(PollKeyTest, KeysTypedAheadComeBackOnePerPollInOrder) {
@@ -113,9 +105,34 @@ TEST_F(PollKeyTest, KeysTypedAheadComeBackOnePerPollInOrder) {
   EXPECT_EQ(PollKey(), "");
 }
 
+TEST_F(PollKeyTest, TheBufferHoldsFifteenKeysAndLosesThoseTypedWhileItIsFull) {
+  for (char key : std::string("abcdefghijklmnopqrstuvwxyz"))
+    display().type({static_cast<std::uint8_t>(key), 0});
+  std::string polled;
+  for (std::string key = PollKey(); !key.empty(); key = PollKey()) polled += key;
+  EXPECT_EQ(polled, "abcdefghijklmno");
+  // Room again once the buffer is emptied.
+  display().type({'z', 44});
+  run().driver.waitForKey(SurfaceDriver::Clock::now() + std::chrono::seconds(1));
+  EXPECT_EQ(PollKey(), "z");
+}
+
+TEST_F(PollKeyTest, APollerSpinningOnAnEmptyKeyboardGivesTheProcessorBack) {
+  SetScreenMode(1, 0);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(PollKey(), "");
+  EXPECT_GE(display().waits(), 15) << "a title screen's wait must idle";
+  int waits = display().waits();
+  // A show that draws between its polls is never held up.
+  for (std::int16_t i = 0; i < 20; ++i) {
+    DrawLine(0, i, 10, i, 1);
+    EXPECT_EQ(PollKey(), "");
+  }
+  EXPECT_EQ(display().waits(), waits);
+}
+
 TEST_F(PollKeyTest, AProcessWithoutScreenAndANullInputRaisesDeviceUnavailable) {
-  run().errors.noScreen = true;
-  run().keyboard.inputIsNullDevice = true;
+  run().facts.noScreen = true;
+  run().handles.inputIsNullDevice = true;
   EXPECT_EQ(ErrorFrom([] { PollKey(); }), 68);
 }
 

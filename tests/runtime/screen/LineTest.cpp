@@ -75,6 +75,12 @@ TEST_F(DrawLineTest, SetsExactlyThePixelsOfEachCase) {
       {"nothing at all of a line left and below", 9, -5, -5, -1, 400, {}},
       {"vertical line clipped at the top", 9, 7, -3, 7, 2, {{7, 0}, {7, 1}, {7, 2}}},
       {"exact diagonal", 9, 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      {"horizontal line on the last row", 9, 700, 349, -5, 349, Row(349, 0, 639)},
+      {"horizontal line on the first row", 1, 3, 0, 1, 0, Row(0, 1, 3)},
+      {"horizontal line just below the screen", 9, 0, 350, 639, 350, {}},
+      {"horizontal line just above the screen", 1, -4, -1, 319, -1, {}},
+      {"horizontal line right of the screen", 1, 320, 5, 400, 5, {}},
+      {"horizontal line left of the screen", 9, -40, 7, -1, 7, {}},
   };
   for (const LineCase& c : cases) {
     Enter(c.mode);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/Process.h"
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
 #include "runtime/text/Printing.h"
@@ -80,6 +83,20 @@ void MainThatPolls() {
   for (;;) PollKey();
 }
 
+void MainThatRunsOutOfMemory() {
+  SetErrorTrap(RecordingHandler);
+  SetScreenMode(1);
+  throw std::bad_alloc();
+}
+
+std::int16_t numberToRaise = 0;
+
+void MainRaisingANumber() {
+  SetErrorTrap(RecordingHandler);
+  MarkStatement(1100);
+  RaiseError(numberToRaise);
+}
+
 class ErrorsTest : public testing::RunTimeTest {
  protected:
   ErrorsTest() { seen = {}; }
@@ -88,7 +105,7 @@ class ErrorsTest : public testing::RunTimeTest {
 
   // Runs with standard output redirected and returns what was written there.
   std::string RunCapturingOutput(ProgramRoutine main, std::uint16_t& status) {
-    run().errors.outputRedirected = true;
+    run().handles.outputRedirected = true;
     ::testing::internal::CaptureStdout();
     status = Run(main);
     return ::testing::internal::GetCapturedStdout();
@@ -107,6 +124,26 @@ TEST_F(ErrorsTest, ADeliveredErrorReachesTheHandlerAtTheMainRoutinesLevel) {
   EXPECT_EQ(seen.line, 1023);
   EXPECT_FALSE(seen.statementFinished);
   EXPECT_FALSE(seen.afterCall);
+}
+
+TEST_F(ErrorsTest, NumbersOneTo255ReachTheHandlerAndNoOthers) {
+  struct Case {
+    std::int16_t number;
+    bool delivered;
+  };
+  const Case cases[] = {{1, true}, {68, true}, {255, true}, {256, false}, {0, false}, {-1, false}};
+  for (const Case& c : cases) {
+    seen = {};
+    run().errors = {};
+    StartRuntime(run());
+    numberToRaise = c.number;
+    std::uint16_t status = 0;
+    std::string report = RunCapturingOutput(MainRaisingANumber, status);
+    EXPECT_EQ(seen.number, c.delivered ? c.number : -1) << c.number;
+    EXPECT_EQ(status, c.delivered ? 0 : 0xFFFF) << c.number;
+    EXPECT_EQ(report.empty(), c.delivered) << c.number;
+    EXPECT_EQ(seen.line, c.delivered ? 1100 : -1) << c.number;
+  }
 }
 
 TEST_F(ErrorsTest, UndeliveredErrorsAreReportedWithTheirStatement) {
@@ -135,7 +172,7 @@ TEST_F(ErrorsTest, UndeliveredErrorsAreReportedWithTheirStatement) {
 }
 
 TEST_F(ErrorsTest, TheReportGoesToTheScreenWhenOutputIsTheConsole) {
-  run().errors.inputRedirected = true;  // and so no exit prompt
+  run().handles.inputRedirected = true;  // and so no exit prompt
   EXPECT_EQ(Run(MainWithoutHandler), 0xFFFF);
   EXPECT_EQ(RowText(2).substr(0, 74),
             "Illegal function call in line 1253 of module ORBIVANE at address 0001:04E5");
@@ -150,6 +187,62 @@ TEST_F(ErrorsTest, ClosingTheDisplayEndsTheProgramWithStatusZero) {
   display().requestClose();
   EXPECT_EQ(Run(MainThatPolls), 0);
   EXPECT_EQ(seen.number, -1);
+}
+
+TEST_F(ErrorsTest, AnUnforeseenFailureGivesTheDisplayBackAndEndsWithStatusOne) {
+  platform::MemoryDisplay display;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(display, MainThatRunsOutOfMemory), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "orbivane: unexpected failure: std::bad_alloc\n");
+  EXPECT_TRUE(display.taken());
+  EXPECT_TRUE(display.givenBack());
+  EXPECT_EQ(seen.number, -1);
+}
+
+// A keyboard on which a key is typed at every pump, numbered from 1.
+class TypingDisplay final : public platform::Display {
+ public:
+  using Clock = platform::MonotonicClock;
+  platform::DisplayReport report() const override { return {}; }
+  void takeOver(const platform::DisplayMemory&) override {}
+  void present() override {}
+  std::chrono::microseconds presentInterval() const override { return std::chrono::seconds(1); }
+  platform::HostEvents pump(platform::KeyQueue& keys) override {
+    keys.push({static_cast<std::uint8_t>(++typed_), 0});
+    return {};
+  }
+  void discardTypedKeys() override {
+    discardedAt = Clock::now();
+    typedBeforeDiscard = typed_;
+  }
+  void waitForEvents(Clock::time_point deadline) override { platform::SleepUntil(deadline); }
+  void giveBack() override {}
+
+  Clock::time_point discardedAt{};
+  int typedBeforeDiscard = 0;
+
+ private:
+  int typed_ = 0;
+};
+
+TEST(ExitPromptTest, PausesThenDiscardsTheKeysTypedAheadAndWaitsForOneMore) {
+  TypingDisplay display;
+  RunTime run(display);
+  RunTimeScope scope(run);
+  StartRuntime(run);
+  run.handles.inputRedirected = false;
+  run.handles.outputRedirected = false;
+  auto start = TypingDisplay::Clock::now();
+  EXPECT_EQ(RunMainRoutine(run, MainWithoutHandler), 0xFFFF);
+  EXPECT_GE(display.discardedAt - start, std::chrono::milliseconds(500));
+  EXPECT_GE(display.typedBeforeDiscard, 2) << "keys were typed during the pause";
+  EXPECT_TRUE(run.keyboard.keys.empty()) << "the prompt took the one key typed after it";
+  std::string row;
+  for (int column = 0; column < 31; ++column) {
+    row += static_cast<char>(run.memory.cell(3, column).character);
+  }
+  EXPECT_EQ(row, "Hit any key to return to system");
 }
 
 TEST_F(ErrorsTest, MessagesOfTheNumbers) {

@@ -5,6 +5,7 @@
 #include "app/Show.h"
 #include "runtime/random/Numbers.h"
 #include "runtime/random/Random.h"
+#include "runtime/text/Texts.h"
 #include "tests/RunTimeFixture.h"
 
 namespace orbivane {
@@ -33,14 +34,6 @@ class RandomTest : public testing::RunTimeTest {
     return states;
   }
 };
-
-TEST_F(RandomTest, RightCharsTakesTheSecondsOfTheTimeText) {
-  EXPECT_EQ(RightChars("12:34:56", 2), "56");
-  EXPECT_EQ(RightChars("12:34:56", 0), "");
-  EXPECT_EQ(RightChars("12:34:56", 9), "12:34:56");
-  EXPECT_EQ(ErrorFrom([] { RightChars("12:34:56", -1); }), 5);
-  EXPECT_EQ(TextToNumber("07"), 7.0);
-}
 
 TEST_F(RandomTest, SequencesFollowTheSeed) {
   struct Case {

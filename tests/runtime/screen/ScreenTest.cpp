@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/memory/MemoryDisplay.h"
+#include "runtime/RunTime.h"
+#include "runtime/errors/Errors.h"
 #include "runtime/screen/Screen.h"
 #include "runtime/screen/ScreenLife.h"
 #include "runtime/text/Printing.h"
@@ -41,11 +44,19 @@ class ScreenTest : public testing::RunTimeTest {
     std::uint8_t fillAttribute;
     std::uint8_t background;
     platform::VideoMode video;
+    std::vector<platform::TextCell> cells;
+    std::vector<std::uint8_t> pixels;
+    int cursorRow;
+    int cursorColumn;
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
   };
   Snapshot Take() {
-    return {screen().mode,          screen().colourFlag, screen().textAttribute,
-            screen().fillAttribute, memory().background, memory().mode};
+    const auto& bytes = memory().plane.bytes();
+    return {screen().mode,          screen().colourFlag,
+            screen().textAttribute, screen().fillAttribute,
+            memory().background,    memory().mode,
+            memory().cells,         std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+            run().cursor.row,       run().cursor.column};
   }
 };
 
@@ -74,6 +85,13 @@ TEST_F(ScreenTest, RefusedArgumentsRaiseIllegalFunctionCallAndChangeNothing) {
     SetScreenMode(c.startMode, c.startMode == 1 ? Optional16{0} : Optional16{});
     if (c.startMode == 0) SetColours(14, 1);
     if (c.startMode == 9) SetColours(0, 5);
+    // Something on the screen, and the cursor away from the top left.
+    if (c.startMode == 0) {
+      PrintText("kept", LineEnding::StayOnLine);
+    } else {
+      DrawLine(3, 4, 60, 40, 2);
+    }
+    MoveTextCursor(5, 7);
     Snapshot before = Take();
     EXPECT_EQ(ErrorFrom(c.call), 5) << c.name;
     EXPECT_EQ(Take(), before) << c.name;
@@ -103,6 +121,46 @@ TEST_F(ScreenTest, TheSameModeAgainDoesNotClearTheScreen) {
   SetScreenMode(1, 1);
   EXPECT_EQ(memory().mode.number, 5);
   EXPECT_EQ(memory().plane.at(5, 0), 0);
+}
+
+TEST_F(ScreenTest, TheColourFlagAndTheVideoModeNumberDecideWhetherTheDisplaySwitches) {
+  struct Case {
+    const char* name;
+    std::int16_t startMode;  // 0 or 9
+    void (*call)();
+    std::uint8_t flag;
+    int video;  // IBM video mode number
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"the text mode again, its flag 1 by default", 0, [] { SetScreenMode(0); }, 1, 3, false},
+      {"the text mode with colour burst off", 0, [] { SetScreenMode(0, 0); }, 0, 2, true},
+      {"the switch alone, the mode kept", 0, [] { SetScreenMode({}, 0); }, 0, 2, true},
+      {"any switch but 0 is 1", 0, [] { SetScreenMode(0, 7); }, 1, 3, false},
+      {"four colours, flag 0 by default", 0, [] { SetScreenMode(1); }, 0, 4, true},
+      {"four colours, colour burst off", 0, [] { SetScreenMode(1, 5); }, 1, 5, true},
+      {"sixteen colours, the flag changed but the video mode kept", 9, [] { SetScreenMode(9, 1); },
+       1, 16, false},
+  };
+  for (const Case& c : cases) {
+    SetScreenMode(0);
+    if (c.startMode == 9) {
+      SetScreenMode(1, 0);
+      SetScreenMode(9);
+      DrawLine(0, 0, 9, 0, 6);
+    } else {
+      ClearScreen();
+      PrintText("kept", LineEnding::StayOnLine);
+    }
+    c.call();
+    EXPECT_EQ(screen().colourFlag, c.flag) << c.name;
+    EXPECT_EQ(memory().mode.number, c.video) << c.name;
+    // A text screen left for a graphics one is gone whatever the rule.
+    bool cleared = c.startMode == 9             ? memory().plane.at(5, 0) == 0
+                   : memory().mode.isGraphics() ? true
+                                                : RowText(1).substr(0, 4) != "kept";
+    EXPECT_EQ(cleared, c.cleared) << c.name;
+  }
 }
 
 TEST_F(ScreenTest, SixteenColourModeStartsBlackWithTheLastPointInTheCentre) {
@@ -175,7 +233,7 @@ TEST_F(ScreenTest, TheFirstScreenServiceTakesTheDisplayOver) {
   EXPECT_FALSE(display().taken());
   SetColours(14, 1);
   EXPECT_TRUE(display().taken());
-  EXPECT_TRUE(run().errors.screenTaken);
+  EXPECT_TRUE(run().facts.screenTaken);
 }
 
 TEST_F(ScreenTest, EndingInAGraphicsModeGivesBackABlankStartScreen) {
@@ -198,6 +256,91 @@ TEST_F(ScreenTest, EndingInTheStartModeKeepsTheScreen) {
   EXPECT_EQ(RowText(3).substr(2, 5), "stays");
   EXPECT_EQ(memory().cursorRow, 2);
   EXPECT_EQ(memory().cursorColumn, 7);
+}
+
+TEST(TextModeSizeTest, TheStartSizeIsKeptOnlyWhereTheDisplayHasIt) {
+  struct Case {
+    const char* name;
+    Adapter adapter;
+    Monitor monitor;
+    int columns, rows;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"80 x 25", Adapter::Ega, Monitor::EnhancedColour, 80, 25, 80, 25},
+      {"43 rows on an EGA", Adapter::Ega, Monitor::EnhancedColour, 80, 43, 80, 43},
+      {"43 rows on an EGA with a CGA colour display", Adapter::Ega, Monitor::Colour, 80, 43, 80,
+       25},
+      {"43 rows on a VGA", Adapter::Vga, Monitor::EnhancedColour, 80, 43, 80, 43},
+      {"50 rows on a VGA", Adapter::Vga, Monitor::EnhancedColour, 80, 50, 80, 50},
+      {"50 rows on an EGA", Adapter::Ega, Monitor::EnhancedColour, 80, 50, 80, 25},
+      {"30 rows", Adapter::Vga, Monitor::EnhancedColour, 80, 30, 80, 25},
+      {"40 columns", Adapter::Ega, Monitor::EnhancedColour, 40, 25, 40, 25},
+      {"132 columns", Adapter::Vga, Monitor::EnhancedColour, 132, 25, 40, 25},
+      {"monochrome, 40 columns", Adapter::Monochrome, Monitor::Monochrome, 40, 25, 80, 25},
+  };
+  for (const Case& c : cases) {
+    DisplayReport report;
+    report.adapter = c.adapter;
+    report.monitor = c.monitor;
+    report.colourBits = c.monitor == Monitor::Monochrome ? 0 : 4;
+    report.columns = c.columns;
+    report.rows = c.rows;
+    report.cursorRow = 5;
+    report.cursorColumn = 9;
+    platform::MemoryDisplay display(report);
+    RunTime run(display);
+    RunTimeScope scope(run);
+    StartRuntime(run);
+    EXPECT_EQ(run.screen.columns, c.width) << c.name;
+    EXPECT_EQ(run.screen.rows, c.height) << c.name;
+    // A size the display does not have at start must be set by the first
+    // screen service, which clears the screen and starts at the top left.
+    bool mustSet = c.width != c.columns || c.height != c.rows;
+    SetColours(7, 0);
+    EXPECT_EQ(run.memory.mode.columns, c.width) << c.name;
+    EXPECT_EQ(run.memory.mode.rows, c.height) << c.name;
+    EXPECT_EQ(run.cursor.row, mustSet ? 1 : 6) << c.name;
+    EXPECT_EQ(run.cursor.column, mustSet ? 1 : 10) << c.name;
+  }
+}
+
+TEST(TextModeSizeTest, TheTextModeAfterFourColoursIsFortyByTwentyFive) {
+  DisplayReport report;
+  report.rows = 43;
+  platform::MemoryDisplay display(report);
+  RunTime run(display);
+  RunTimeScope scope(run);
+  StartRuntime(run);
+  EXPECT_EQ(run.screen.rows, 43);
+  SetScreenMode(1, 0);
+  SetScreenMode(0);
+  EXPECT_EQ(run.screen.columns, 40);
+  EXPECT_EQ(run.screen.rows, 25);
+  EXPECT_EQ(run.memory.mode.number, 1);
+}
+
+TEST(MonochromeEgaTest, TheBackgroundIsKeptOnlyForReverseVideo) {
+  struct Case {
+    Adapter adapter;
+    std::int16_t foreground, background;
+    std::uint8_t attribute;
+  };
+  const Case cases[] = {
+      {Adapter::Ega, 7, 1, 0x07}, {Adapter::Ega, 0, 7, 0x70},  {Adapter::Ega, 8, 15, 0x78},
+      {Adapter::Ega, 1, 7, 0x01}, {Adapter::Ega, 16, 7, 0xF0}, {Adapter::Monochrome, 7, 1, 0x17},
+  };
+  for (const Case& c : cases) {
+    DisplayReport report = MonochromeReport();
+    report.adapter = c.adapter;
+    platform::MemoryDisplay display(report);
+    RunTime run(display);
+    RunTimeScope scope(run);
+    StartRuntime(run);
+    SetColours(c.foreground, c.background);
+    EXPECT_EQ(run.screen.textAttribute, c.attribute)
+        << (c.adapter == Adapter::Ega ? "EGA " : "MDA ") << c.foreground << "," << c.background;
+  }
 }
 
 class MonochromeScreenTest : public ScreenTest {

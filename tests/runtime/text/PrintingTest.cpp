@@ -5,6 +5,7 @@
 
 #include "runtime/screen/Screen.h"
 #include "runtime/text/Printing.h"
+#include "runtime/text/Texts.h"
 #include "tests/RunTimeFixture.h"
 
 namespace orbivane {
@@ -114,8 +115,40 @@ TEST_F(PrintingTest, FitRuleWrappingAndLineEndsOnAnEightyColumnScreen) {
        4,
        1,
        {{3, 3, "ORBIVANE requires at least an EGA display monitor."}}},
+      {"the tone, tab, cursor-move and clear codes draw nothing",
+       6,
+       1,
+       {{"a\x07\x09\x0B\x0C\x1C\x1D\x1E\x1F"
+         "b",
+         LineEnding::StayOnLine}},
+       6,
+       3,
+       {{6, 1, "ab"}}},
+      {"every other code below 32 is drawn",
+       6,
+       1,
+       {{std::string("\0\x01\x06\x08\x0E\x1B\x7F\xFF", 8), LineEnding::StayOnLine}},
+       6,
+       9,
+       {{6, 1, std::string("\0\x01\x06\x08\x0E\x1B\x7F\xFF", 8)}}},
+      {"codes 10 and 13 end the line",
+       6,
+       4,
+       {{"x\ry\nz", LineEnding::StayOnLine}},
+       8,
+       2,
+       {{6, 4, "x"}, {7, 1, "y"}, {8, 1, "z"}}},
   };
   for (const PrintCase& c : cases) Check(c);
+}
+
+TEST_F(PrintingTest, ANumberGoesThroughTheFitRule) {
+  MoveTextCursor(4, 76);
+  PrintNumber(1091, LineEnding::StayOnLine);
+  EXPECT_EQ(RowText(4).substr(75), "     ");
+  EXPECT_EQ(RowText(5).substr(0, 6), " 1091 ");
+  EXPECT_EQ(run().cursor.row, 5);
+  EXPECT_EQ(run().cursor.column, 7);
 }
 
 TEST_F(PrintingTest, ALineEndAtTheBottomOfTheViewScrollsItAndKeepsRowH) {
@@ -211,40 +244,28 @@ TEST_F(PrintingTest, GraphicsScrollingMovesPixelRowsByOneCell) {
   EXPECT_EQ(memory().plane.at(0, 24 * 8), 3);
 }
 
-TEST(NumberTextTest, SignPlaceDigitsAndTrailingSpace) {
-  struct Case {
-    std::int32_t value;
-    const char* text;
-  };
-  const Case cases[] = {{5, " 5 "},
-                        {-7, "-7 "},
-                        {0, " 0 "},
-                        {1091, " 1091 "},
-                        {-32768, "-32768 "},
-                        {65535, " 65535 "},
-                        {-2147483647 - 1, "-2147483648 "}};
-  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text);
-}
-
-TEST_F(PrintingTest, RepeatCharAndCharText) {
-  EXPECT_EQ(RepeatChar(35, 196), std::string(35, '\xC4'));
-  EXPECT_EQ(RepeatChar(0, 196), "");
-  EXPECT_EQ(ErrorFrom([] { RepeatChar(-1, 196); }), 5);
-  EXPECT_EQ(CharText(27), "\x1B");
-  EXPECT_EQ(ErrorFrom([] { CharText(256); }), 5);
-  EXPECT_EQ(ErrorFrom([] { CharText(-1); }), 5);
-}
-
 TEST_F(PrintingTest, RedirectedOutputTakesTheBytesWithItsOwnColumn) {
-  run().errors.outputRedirected = true;
+  run().handles.outputRedirected = true;
   ::testing::internal::CaptureStdout();
   PrintText("abc", LineEnding::StayOnLine);
   PrintText("x\ny", LineEnding::EndLine);
   PrintText(std::string(79, 'z'), LineEnding::StayOnLine);
   PrintText("too long", LineEnding::StayOnLine);
   PrintNumber(-3, LineEnding::EndLine);
+  // Tabs take no column; CR goes as CR LF; codes 11 and 12 start the column
+  // again.
+  PrintText(std::string(78, 't'), LineEnding::StayOnLine);
+  PrintText("\t\t", LineEnding::StayOnLine);
+  PrintText("ab", LineEnding::StayOnLine);
+  PrintText("c\rd", LineEnding::StayOnLine);
+  PrintText(std::string(70, 'v') + "\x0B", LineEnding::StayOnLine);
+  PrintText(std::string(20, 'w') + "\x0C", LineEnding::StayOnLine);
+  PrintText(std::string(79, 'u'), LineEnding::StayOnLine);
+  PrintNumber(7, LineEnding::StayOnLine);
   std::string written = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(written, "abcx\r\ny\r\n" + std::string(79, 'z') + "\r\ntoo long-3 \r\n");
+  EXPECT_EQ(written, "abcx\r\ny\r\n" + std::string(79, 'z') + "\r\ntoo long-3 \r\n" +
+                         std::string(78, 't') + "\t\tab\r\nc\r\nd" + std::string(70, 'v') + "\x0B" +
+                         std::string(20, 'w') + "\x0C" + std::string(79, 'u') + "\r\n 7 ");
   EXPECT_EQ(RowText(1), std::string(80, ' '));
 }
 

@@ -2,7 +2,11 @@
 // numbered errors to the program's handler, the run time's own report of
 // the errors it cannot deliver, and the end sequence.
 
+#include "runtime/lifecycle/ProgramRunner.h"
+
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/Process.h"
@@ -16,6 +20,7 @@ namespace orbivane {
 namespace {
 
 constexpr std::uint16_t kUndeliveredStatus = 0xFFFF;
+constexpr std::uint16_t kUnexpectedFailureStatus = 1;
 constexpr std::string_view kModuleName = "ORBIVANE";
 constexpr auto kPromptPause = std::chrono::milliseconds(500);
 
@@ -23,21 +28,20 @@ constexpr auto kPromptPause = std::chrono::milliseconds(500);
 
 void StartRuntime(RunTime& run, const RunHooks& hooks) {
   StartScreenServices(run);
-  ErrorState& errors = run.errors;
   using platform::HandleKind;
   HandleKind output = hooks.textToDisplay ? HandleKind::Console : platform::QueryHandleKind(1);
   HandleKind input = hooks.keysFromDisplay ? HandleKind::Console : platform::QueryHandleKind(0);
-  errors.outputRedirected = output != HandleKind::Console;
-  errors.inputRedirected = input != HandleKind::Console;
-  run.keyboard.inputIsNullDevice = input == HandleKind::NullDevice;
-  if (!errors.noScreen) {
+  run.handles = {input != HandleKind::Console, output != HandleKind::Console,
+                 input == HandleKind::NullDevice};
+  if (!run.facts.noScreen) {
     platform::IgnoreInterruptSignal();
     run.keyboard.enhanced = run.facts.report.enhancedKeyboard;
   }
   platform::IgnoreBreakSignal();
+  platform::IgnoreBrokenPipeSignal();
   platform::CatchTerminationSignals();
-  errors.programRunning = true;
-  errors.trapping = true;
+  run.errors.programRunning = true;
+  run.errors.trapping = true;
 }
 
 namespace {
@@ -47,8 +51,8 @@ namespace {
 // else through the character output of the text services, which is what
 // writing to the console does on a screen of our own.
 bool ReportsToStandardOutput(const RunTime& run) {
-  return run.errors.noScreen ||
-         (run.screen.mode == DisplayMode::Text && run.errors.outputRedirected);
+  return run.facts.noScreen ||
+         (run.screen.mode == DisplayMode::Text && run.handles.outputRedirected);
 }
 
 void ReportWrite(RunTime& run, std::string_view text) {
@@ -90,24 +94,23 @@ void ReportUntrappedError(RunTime& run, std::int16_t number) {
   ReportNewLine(run);
 }
 
-void WaitForAnyKey(RunTime& run) {
-  if (run.errors.noScreen) {
-    platform::WaitForConsoleKey();
-    return;
-  }
-  run.driver.waitForKey(SurfaceDriver::Clock::time_point::max());
-  run.keyboard.keys.pop();
-}
-
 void ExitPrompt(RunTime& run) {
-  const ErrorState& errors = run.errors;
-  if (errors.outputRedirected) return;
-  if (errors.inputRedirected && !errors.noScreen) return;
+  if (run.handles.outputRedirected) return;
+  if (run.handles.inputRedirected && !run.facts.noScreen) return;
+  // Without a screen the prompt's keys are the controlling terminal's,
+  // unechoed from before the pause on.
+  std::optional<platform::ConsoleKeyboard> console;
+  if (run.facts.noScreen) console.emplace();
   ReportNewLine(run);
   ReportWrite(run, "Hit any key to return to system");
   run.driver.waitUntil(SurfaceDriver::Clock::now() + kPromptPause);
-  run.keyboard.keys.clear();
-  WaitForAnyKey(run);
+  run.driver.discardTypedKeys();
+  if (console) {
+    console->waitForKey();
+  } else {
+    run.driver.waitForKey(SurfaceDriver::Clock::time_point::max());
+    run.keyboard.keys.pop();
+  }
   ReportNewLine(run);
 }
 
@@ -135,7 +138,7 @@ ErrorHandler Deliver(RunTime& run, std::int16_t number) {
 // A routine that returns has reached the end of the main routine.
 void ReachEndOfMainRoutine(RunTime& run) {
   run.errors.number = 0;
-  if (run.errors.handlerRunning) RaiseError(19);
+  if (run.errors.handlerRunning) RaiseError(ErrorNumber::EndInsideHandler);
   EndProgramWithStatus(0);
 }
 
@@ -170,8 +173,15 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
     } catch (const RunTimeErrorRaised&) {
       // Raised once the program has started to end: it reaches nobody.
     }
+    // A termination signal ended the prompt: its status, as everywhere.
+    if (int signal = platform::PendingTerminationSignal(); signal != 0) {
+      errors.exitStatus = static_cast<std::uint16_t>(128 + signal);
+    }
   }
-  if (errors.screenTaken) {
+  if (run.facts.screenTaken) {
+    if (run.pacing.observer != nullptr) {
+      run.pacing.observer->programEnds(run.memory, run.pacing.programTime);
+    }
     if (hooks.beforeGiveBack) hooks.beforeGiveBack(run.memory);
     RestoreStartScreen(run);
     run.driver.flush();
@@ -182,18 +192,66 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
   return errors.exitStatus;
 }
 
+// The hooks of the run now going, for its end when the display's host is
+// lost in a call that cannot return to the program: trapping off, and the
+// last screen shown to the hook, as the end sequence would.
+const RunHooks* hooksAtHostLoss = nullptr;
+
+void SeeOffAfterHostLoss() {
+  RunTime& run = CurrentRunTime();
+  run.errors.trapping = false;
+  if (run.facts.screenTaken && hooksAtHostLoss != nullptr && hooksAtHostLoss->beforeGiveBack) {
+    hooksAtHostLoss->beforeGiveBack(run.memory);
+  }
+}
+
+struct HostLossScope {
+  explicit HostLossScope(const RunHooks& hooks) {
+    hooksAtHostLoss = &hooks;
+    platform::SetHostLossAction(SeeOffAfterHostLoss);
+  }
+  HostLossScope(const HostLossScope&) = delete;
+  HostLossScope& operator=(const HostLossScope&) = delete;
+  ~HostLossScope() {
+    platform::SetHostLossAction(nullptr);
+    hooksAtHostLoss = nullptr;
+  }
+};
+
+// A failure the run time did not foresee (no memory, say): the display is
+// given back if it is still taken, one line says why, and the status says
+// that the run failed.
+std::uint16_t AbandonRun(RunTime& run, const char* reason) {
+  if (run.facts.screenTaken && run.errors.programRunning) {
+    run.errors.programRunning = false;
+    run.driver.stopPresenting();
+    run.display.giveBack();
+  }
+  std::fprintf(stderr, "orbivane: unexpected failure: %s\n", reason);
+  return kUnexpectedFailureStatus;
+}
+
 }  // namespace
 
 std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks) {
+  HostLossScope loss(hooks);
   RunRoutines(run, main);
   return EndSequence(run, hooks);
 }
 
 std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
+  run.pacing.observer = hooks.observer;
+  run.pacing.unpaced = hooks.unpaced;
   RunTimeScope scope(run);
-  StartRuntime(run, hooks);
-  return RunMainRoutine(run, main, hooks);
+  try {
+    StartRuntime(run, hooks);
+    return RunMainRoutine(run, main, hooks);
+  } catch (const std::exception& failure) {
+    return AbandonRun(run, failure.what());
+  } catch (...) {
+    return AbandonRun(run, "unknown exception");
+  }
 }
 
 }  // namespace orbivane

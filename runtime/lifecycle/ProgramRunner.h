@@ -1,0 +1,42 @@
+#pragma once
+
+// lifecycle/: the program's life: the run time's set-up, the main routine,
+// the delivery of its errors and the end sequence that gives the display back.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Display.h"
+#include "platform/DisplayMemory.h"
+#include "platform/ProgramTime.h"
+
+namespace orbivane {
+
+using ProgramRoutine = void (*)();
+
+struct RunHooks {
+  // Sees the screen as it stands just before the display is given back.
+  std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
+  // Follows the screen through program time: a recording.
+  platform::ProgramTimeObserver* observer = nullptr;
+  // Program time runs without waiting for the machine's clock.
+  bool unpaced = false;
+  // Standard input, or output, is taken as the console even when it is
+  // redirected: keys come from the display, printed text goes to it. A
+  // desktop launcher hands the program /dev/null and a log.
+  bool keysFromDisplay = false;
+  bool textToDisplay = false;
+};
+
+// StartRuntime, the main routine, delivery of its errors and the end
+// sequence. Returns the 16-bit exit status.
+std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main,
+                         const RunHooks& hooks = {});
+
+struct RunTime;
+// The two halves of RunProgram, for a run made current by the caller: the
+// set-up before the main routine, then the routine and the end sequence.
+void StartRuntime(RunTime& run, const RunHooks& hooks = {});
+std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks = {});
+
+}  // namespace orbivane
