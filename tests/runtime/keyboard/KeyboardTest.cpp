@@ -82,7 +82,7 @@ TEST(IdlePollTest, AProgramThatOnlyPollsWaitsOnTheDisplayUntilAKeyComes) {
   RunTime run(display);
   RunTimeScope scope(run);
   StartRuntime(run);
-  run.errors.inputRedirected = false;
+  run.handles = {};
   EXPECT_EQ(PollKey(), "");
   EXPECT_EQ(PollKey(), "");
   EXPECT_TRUE(display.waits.empty()) << "the first empty polls return at once";
