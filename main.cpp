@@ -75,6 +75,19 @@ struct Recording {
 
 #else
 
+orbivane::platform::window::ScaleMode ScaleModeOf(orbivane::cli::ScaleChoice choice) {
+  using orbivane::platform::window::ScaleMode;
+  switch (choice) {
+    case orbivane::cli::ScaleChoice::Sharp:
+      return ScaleMode::Sharp;
+    case orbivane::cli::ScaleChoice::Nearest:
+      return ScaleMode::Nearest;
+    case orbivane::cli::ScaleChoice::Integer:
+      return ScaleMode::Integer;
+  }
+  return ScaleMode::Sharp;
+}
+
 orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
                                          orbivane::platform::PictureShape otherwise) {
   switch (choice) {
@@ -94,7 +107,8 @@ using OpenSurface = DisplayPointer (*)(const orbivane::cli::Options&);
 DisplayPointer OpenWindow(const orbivane::cli::Options& options) {
   return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
       options.fullScreen, orbivane::platform::ProgramIcon(),
-      ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor)});
+      ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor),
+      ScaleModeOf(options.scale)});
 }
 
 DisplayPointer OpenTerminal(const orbivane::cli::Options& options) {

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -67,16 +68,20 @@ void DrawAll(const std::vector<Segment>& segments) {
   }
 }
 
-// The reference: the textbook integer Bresenham line, one write per pixel
-// through the plane's accessor, no clipping.
+// The reference: the textbook all-octant integer Bresenham line, no
+// clipping, one write per pixel at base[y * pitch + x]. The plane's base and
+// pitch are read once: a byte store through the plane's accessor would make
+// the compiler load them again after every pixel.
 void TextbookBresenham(platform::IndexedPlane& plane, Segment s, std::uint8_t colour) {
+  std::uint8_t* const base = plane.bytes().data();
+  const std::ptrdiff_t pitch = plane.pitch();
   int dx = std::abs(s.x2 - s.x1);
   int sx = s.x1 < s.x2 ? 1 : -1;
   int dy = -std::abs(s.y2 - s.y1);
   int sy = s.y1 < s.y2 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    plane.at(s.x1, s.y1) = colour;
+    base[s.y1 * pitch + s.x1] = colour;
     if (s.x1 == s.x2 && s.y1 == s.y2) return;
     int twice = 2 * error;
     if (twice >= dy) {
@@ -86,6 +91,30 @@ void TextbookBresenham(platform::IndexedPlane& plane, Segment s, std::uint8_t co
     if (twice <= dx) {
       error += dx;
       s.y1 += sy;
+    }
+  }
+}
+
+// The same walk with a pointer that steps by one pixel or one row.
+void PointerBresenham(platform::IndexedPlane& plane, Segment s, std::uint8_t colour) {
+  const std::ptrdiff_t pitch = plane.pitch();
+  std::uint8_t* pixel = plane.bytes().data() + s.y1 * pitch + s.x1;
+  int dx = std::abs(s.x2 - s.x1);
+  int sx = s.x1 < s.x2 ? 1 : -1;
+  int dy = -std::abs(s.y2 - s.y1);
+  std::ptrdiff_t rowStep = s.y1 < s.y2 ? pitch : -pitch;
+  int error = dx + dy;
+  for (int left = std::max(dx, -dy);; --left) {
+    *pixel = colour;
+    if (left == 0) return;
+    int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      pixel += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      pixel += rowStep;
     }
   }
 }
@@ -116,6 +145,21 @@ void BM_TextbookBresenham(benchmark::State& state) {
 }
 BENCHMARK(BM_TextbookBresenham);
 
+void BM_PointerBresenham(benchmark::State& state) {
+  ShowScreen screen;
+  std::vector<Segment> segments = RandomSegments(10000);
+  for (auto _ : state) {
+    std::uint8_t colour = 1;
+    for (const Segment& s : segments) {
+      PointerBresenham(screen.plane(), s, colour);
+      colour = static_cast<std::uint8_t>(colour % 15 + 1);
+    }
+    benchmark::DoNotOptimize(screen.plane().bytes().data());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_PointerBresenham);
+
 void BM_DrawLineHorizontal(benchmark::State& state) {
   ShowScreen screen;
   std::vector<Segment> segments = HorizontalSegments(10000);
@@ -143,6 +187,49 @@ void BM_MemsetHorizontal(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_MemsetHorizontal);
+
+// What changed in a frame of the show, found two ways: the tiles the
+// drawing services marked, made into rectangles; or the plane compared with
+// a copy kept from the last frame, which must then be copied again.
+void BM_ChangesFromRecord(benchmark::State& state) {
+  ShowScreen screen;
+  SeedRandom(0.0);
+  SegmentState segment;
+  TrailRing trail;
+  PlaceFirst(segment);
+  platform::ChangedArea& changed = CurrentRunTime().memory.changed;
+  for (int i = 0; i < 300; ++i) DrawAndStore(segment, trail), Advance(segment);
+  for (auto _ : state) {
+    state.PauseTiming();
+    changed.clear();
+    for (int i = 0; i < 4; ++i) DrawAndStore(segment, trail), Advance(segment);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(changed.rectangles());
+  }
+}
+BENCHMARK(BM_ChangesFromRecord);
+
+void BM_ChangesByComparing(benchmark::State& state) {
+  ShowScreen screen;
+  SeedRandom(0.0);
+  SegmentState segment;
+  TrailRing trail;
+  PlaceFirst(segment);
+  for (int i = 0; i < 300; ++i) DrawAndStore(segment, trail), Advance(segment);
+  std::vector<std::uint8_t> shown(screen.plane().bytes().begin(), screen.plane().bytes().end());
+  platform::ChangedArea found;
+  found.resize(640, 350);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 4; ++i) DrawAndStore(segment, trail), Advance(segment);
+    state.ResumeTiming();
+    found.clear();
+    platform::MarkDifferences(screen.plane().bytes().data(), shown.data(), 640, 350, found);
+    benchmark::DoNotOptimize(found.rectangles());
+    std::copy(screen.plane().bytes().begin(), screen.plane().bytes().end(), shown.begin());
+  }
+}
+BENCHMARK(BM_ChangesByComparing);
 
 // One frame of the show without its pacing and key step: draw, erase,
 // motion and re-placement.

@@ -24,6 +24,7 @@ DisplayMemory GraphicsMemory() {
   DisplayMemory memory;
   memory.mode = {ibm::kGraphics640x350, 80, 25, 640, 350};
   memory.plane.resize(640, 350);
+  memory.changed.resize(640, 350);
   memory.background = 1;
   return memory;
 }
@@ -37,7 +38,7 @@ void Scatter(DisplayMemory& memory, unsigned seed) {
 // oldest is erased as each new one is drawn, as the show moves.
 class Trail {
  public:
-  void step(IndexedPlane& plane) {
+  void step(IndexedPlane& plane, ChangedArea& changed) {
     for (Point* point : {&a_, &b_}) {
       point->x += point->dx;
       point->y += point->dy;
@@ -46,10 +47,10 @@ class Trail {
     }
     Segment segment{a_.x, a_.y, b_.x, b_.y};
     if (trail_.size() == 150) {
-      StepLine(plane, trail_.front(), 0);
+      StepLine(plane, trail_.front(), 0, changed);
       trail_.pop_front();
     }
-    StepLine(plane, segment, colour_);
+    StepLine(plane, segment, colour_, changed);
     colour_ = static_cast<std::uint8_t>(colour_ % 15 + 1);
     trail_.push_back(segment);
   }
@@ -81,6 +82,7 @@ void Present(benchmark::State& state, DisplayMemory memory,
   KeyQueue keys;
   display.pump(keys);
   display.present();
+  memory.changed.clear();
   std::chrono::nanoseconds cpu{0};
   auto next = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -93,6 +95,7 @@ void Present(benchmark::State& state, DisplayMemory memory,
     display.present();
     auto end = std::chrono::steady_clock::now();
     cpu += ThreadCpuTime() - startCpu;
+    memory.changed.clear();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     display.pump(keys);
   }
@@ -112,6 +115,7 @@ void BM_PresentWholeGraphicsFrame(benchmark::State& state) {
   Present(state, frames[0], [&frames, &next](DisplayMemory& memory) {
     next = 1 - next;
     memory.plane = frames[next].plane;
+    memory.changed.markAll();
   });
 }
 BENCHMARK(BM_PresentWholeGraphicsFrame)
@@ -124,9 +128,9 @@ BENCHMARK(BM_PresentWholeGraphicsFrame)
 void BM_PresentShowFrame(benchmark::State& state) {
   Trail trail;
   DisplayMemory memory = GraphicsMemory();
-  for (int i = 0; i < 300; ++i) trail.step(memory.plane);
+  for (int i = 0; i < 300; ++i) trail.step(memory.plane, memory.changed);
   Present(state, memory, [&trail](DisplayMemory& shown) {
-    for (int i = 0; i < 4; ++i) trail.step(shown.plane);
+    for (int i = 0; i < 4; ++i) trail.step(shown.plane, shown.changed);
   });
 }
 BENCHMARK(BM_PresentShowFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(600);

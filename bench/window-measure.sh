@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# The window's costs under Xvfb: the present benchmark at 960×720, then the
-# whole process's processor share on the title screen and during the show
-# at the start speed, each over 10 s, read from /proc/PID/stat.
+# The window's costs under Xvfb (1440×1080, where the window opens at
+# 960×720): the present benchmark, then RUNS interleaved rounds of
+#   - the program's title screen: its processor share and wake-ups a second,
+#   - the show at the start speed: the program's and the X server's shares,
+#   - the dirty-rectangle floor (bench/orbivane_window_floor) likewise,
+# each over SECONDS, read from /proc; then the median of each figure.
+# COMPARE=path/to/another/orbivane measures that binary in the same rounds.
 #
-# usage: bench/window-measure.sh BUILD-DIR     (e.g. build/release)
+# usage: bench/window-measure.sh BUILD-DIR [SECONDS [RUNS]]   (e.g. build/release 20 6)
 set -eu
 
 build=$(realpath "$1")
+seconds=${2:-10}
+runs=${3:-1}
 work=$(mktemp -d)
 server=
 program=
@@ -18,7 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Two thirds of 1080 rows: the window opens at 960×720.
 Xvfb -displayfd 3 -screen 0 1440x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do
@@ -29,29 +34,68 @@ done
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 unset WAYLAND_DISPLAY
 
-"$build/bench/orbivane_window_bench"
+[ -z "${SKIP_BENCH:-}" ] && "$build/bench/orbivane_window_bench"
 
+hz=$(getconf CLK_TCK)
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-share_over_10s() {
-  local pid=$1 before after
-  before=$(ticks "$pid")
-  sleep 10
-  after=$(ticks "$pid")
-  # Clock ticks are hundredths of a second: ticks in 10 s are tenths of a percent.
-  awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "%.1f%% of a core\n", 100 * t / hz / 10 }'
+switches() {
+  cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
+}
+# "process% server% wakeups/s" over $seconds.
+measure() {
+  local pid=$1 p0 s0 w0 p1 s1 w1
+  p0=$(ticks "$pid"); s0=$(ticks "$server"); w0=$(switches "$pid")
+  sleep "$seconds"
+  p1=$(ticks "$pid"); s1=$(ticks "$server"); w1=$(switches "$pid")
+  awk -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v w=$((w1 - w0)) -v hz="$hz" -v t="$seconds" \
+    'BEGIN { printf "%.2f %.2f %.0f\n", 100 * p / hz / t, 100 * s / hz / t, w / t }'
 }
 
-(cd "$work" && exec script -qfec "$build/orbivane --display=window" /dev/null >/dev/null 2>&1) &
-program=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
-pid=$(xdotool getwindowpid "$window" 2>/dev/null || pgrep -n -x orbivane)
-timeout 5 xdotool windowfocus --sync "$window"
-sleep 1
-echo "title screen: $(share_over_10s "$pid")"
-xdotool key space
-sleep 2
-echo "show at the start speed: $(share_over_10s "$pid")"
-xdotool key Escape
-wait "$program"
-program=
+# name binary: one round of the program's title screen and show.
+round_program() {
+  local name=$1 binary=$2 window pid title show
+  (cd "$work" && exec script -qfec "$binary --display=window" /dev/null >/dev/null 2>&1) &
+  program=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
+  pid=$(xdotool getwindowpid "$window")
+  timeout 5 xdotool windowfocus --sync "$window"
+  sleep 1
+  title=$(measure "$pid")
+  xdotool key space
+  sleep 2
+  show=$(measure "$pid")
+  xdotool key Escape
+  wait "$program" || true
+  program=
+  echo "$name title $title" >>"$work/figures"
+  echo "$name show $show" >>"$work/figures"
+}
+
+round_floor() {
+  "$build/bench/orbivane_window_floor" $((seconds + 4)) &
+  program=$!
+  timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE-FLOOR$' >/dev/null
+  sleep 2
+  echo "floor show $(measure "$program")" >>"$work/figures"
+  wait "$program" || true
+  program=
+}
+
+for round in $(seq "$runs"); do
+  round_program orbivane "$build/orbivane"
+  [ -n "${COMPARE:-}" ] && round_program compared "$(realpath "$COMPARE")"
+  round_floor
+  echo "round $round of $runs done" >&2
+done
+
+echo "median over $runs rounds of ${seconds} s: process % of a core, X server %, wake-ups a second"
+sort "$work/figures" | awk '
+  function median(list, n,   i, j, t, a) {
+    n = split(list, a, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  { key = $1 " " $2; p[key] = p[key] " " $3; s[key] = s[key] " " $4; w[key] = w[key] " " $5
+    all[key] = all[key] " " $3 }
+  END { for (key in p) printf "%-16s process %5.2f%%  X server %5.2f%%  wake-ups %4.0f/s   (process:%s)\n",
+                              key, median(p[key]), median(s[key]), median(w[key]), all[key] }'

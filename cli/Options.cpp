@@ -20,13 +20,26 @@ bool ControlCharacter(char32_t character) {
   return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
 
-
 std::optional<DisplayChoice> DisplayNamed(std::string_view name) {
   if (name == "window") return DisplayChoice::Window;
   if (name == "terminal") return DisplayChoice::Terminal;
   if (name == "offscreen") return DisplayChoice::Offscreen;
   if (name == "none") return DisplayChoice::None;
   return std::nullopt;
+}
+
+std::optional<ScaleChoice> ScaleNamed(std::string_view name) {
+  if (name == "sharp") return ScaleChoice::Sharp;
+  if (name == "nearest") return ScaleChoice::Nearest;
+  if (name == "integer") return ScaleChoice::Integer;
+  return std::nullopt;
+}
+
+std::string ApplyScale(Options& options, std::string_view value) {
+  std::optional<ScaleChoice> choice = ScaleNamed(value);
+  if (!choice) return "unknown scaling '" + Printable(value) + "'";
+  options.scale = *choice;
+  return {};
 }
 
 // Stores value in options, or says what is wrong with it.
@@ -120,6 +133,7 @@ constexpr LongOption kLongOptions[] = {
     {"help", nullptr, &Options::help},
     {"keys-from-display", nullptr, &Options::keysFromDisplay},
     {"record", ApplyRecord},
+    {"scale", ApplyScale},
     {"screenshot", ApplyScreenshot},
     {"shape", ApplyShape},
     {"terminal-graphics", ApplyTerminalGraphics},
@@ -149,8 +163,7 @@ Lookup FindLongOption(std::string_view name, std::span<const LongOption> table) 
   }
   if (matches == 1) return found;
   if (matches == 0) return {nullptr, "unknown option '--" + Printable(name) + "'"};
-  return {nullptr,
-          "option '--" + Printable(name) + "' is ambiguous; possibilities:" + candidates};
+  return {nullptr, "option '--" + Printable(name) + "' is ambiguous; possibilities:" + candidates};
 }
 
 }  // namespace
@@ -248,6 +261,7 @@ std::string Printable(std::string_view text) {
 
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
+         "                [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
          "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
@@ -258,6 +272,9 @@ std::string_view Usage() {
          "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
          "  --display=none       run as a process without a screen\n"
          "  --full-screen        start the window in full screen\n"
+         "  --scale=sharp        scale the window's picture by whole multiples, blending only\n"
+         "                       the pixels on an edge (default); nearest: the pixel under\n"
+         "                       each point; integer: whole multiples only, centred\n"
          "  --terminal-graphics  how the terminal shows pixels (default: what it announces)\n"
          "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
          "  --record=FILE        record the show to FILE, on the program's own clock\n"

@@ -14,12 +14,15 @@
 namespace orbivane::cli {
 
 enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
+// How the window scales the screen to its size.
+enum class ScaleChoice { Sharp, Nearest, Integer };
 // Native: the screen's own pixels (640 × 350); Monitor: the old monitor's 4:3.
 enum class Shape { Default, Native, Monitor };
 
 struct Options {
   DisplayChoice display = DisplayChoice::Automatic;
   bool fullScreen = false;
+  ScaleChoice scale = ScaleChoice::Sharp;
   // How the terminal shows pixels; none: as the terminal database suggests.
   std::optional<platform::terminal::GraphicsKind> terminalGraphics;
   std::optional<std::string> screenshot;

@@ -94,6 +94,12 @@ class Display {
   // wait.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
+  // How long a key poll may wait for a key once the program is seen doing
+  // nothing but poll. A surface whose waits end at once for a key, a host
+  // event or a termination signal may give a long time; one without such
+  // a source of events keeps it short, so the program still runs on.
+  virtual std::chrono::microseconds idleWait() const { return std::chrono::milliseconds(1); }
+
   // Program time ran from from to to with the memory as it stands now on
   // the screen (see ProgramTimeObserver). Called after takeOver() only, from
   // the pacing of a frame and from waits for a key.

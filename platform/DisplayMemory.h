@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/ChangedArea.h"
+
 namespace orbivane::platform {
 
 // A cell of a text mode: a code page 437 character and its attribute byte
@@ -90,6 +92,9 @@ struct DisplayMemory {
   std::vector<TextCell> cells = std::vector<TextCell>(80 * 25);
   // Meaningful in graphics modes.
   IndexedPlane plane;
+  // The parts of the plane written since the last present; whoever writes
+  // the plane marks what it wrote.
+  ChangedArea changed;
   // In the 640×350 mode: the EGA colour number (rgbRGB, 0..63) that colour 0 shows.
   std::uint8_t background = 0;
   // The display cursor, counted from 0 at the top left; hidden while the

@@ -132,6 +132,33 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
   return cell;
 }
 
+std::pair<int, int> SymbolMapper::CellsOver(const std::vector<Span>& spans, int partsPerCell,
+                                            int begin, int end) {
+  auto first =
+      std::ranges::partition_point(spans, [begin](const Span& s) { return s.end <= begin; });
+  auto last = std::ranges::partition_point(spans, [end](const Span& s) { return s.begin < end; });
+  if (first >= last) return {0, -1};
+  return {static_cast<int>(first - spans.begin()) / partsPerCell,
+          static_cast<int>(last - spans.begin() - 1) / partsPerCell};
+}
+
+void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
+                              const std::vector<PixelRect>& changed, CellGrid& grid) const {
+  if (columnSpans_.empty() || plane.width() != planeWidth_ || plane.height() != planeHeight_)
+    return;
+  int rows = std::min(area_.rows, grid.rows() - area_.top);
+  int columns = std::min(area_.columns, grid.columns() - area_.left);
+  for (const PixelRect& rect : changed) {
+    auto [firstColumn, lastColumn] = CellsOver(columnSpans_, 2, rect.left, rect.right);
+    auto [firstRow, lastRow] = CellsOver(rowSpans_, partRows_, rect.top, rect.bottom);
+    for (int row = firstRow; row <= std::min(lastRow, rows - 1); ++row) {
+      for (int column = firstColumn; column <= std::min(lastColumn, columns - 1); ++column) {
+        grid.at(area_.top + row, area_.left + column) = mapCell(plane, palette, row, column);
+      }
+    }
+  }
+}
+
 void SymbolMapper::map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid,
                        const CellStyle& margin) const {
   grid.fill({U' ', margin});

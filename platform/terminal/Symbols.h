@@ -7,6 +7,7 @@
 // one pixel thin that must stay visible when a part covers several pixels.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/DisplayMemory.h"
@@ -52,6 +53,10 @@ class SymbolMapper {
   // where the cell has any, else its most frequent colour.
   void map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid,
            const CellStyle& margin = {}) const;
+  // Maps again only the cells over the pixels in changed; the rest of the
+  // grid stays as the last map() of the same layout and palette left it.
+  void mapChanged(const IndexedPlane& plane, const Palette& palette,
+                  const std::vector<PixelRect>& changed, CellGrid& grid) const;
 
  private:
   struct Span {
@@ -59,6 +64,9 @@ class SymbolMapper {
     int end = 0;
   };
   static std::vector<Span> Spans(int pixels, int parts);
+  // The cells [first, last] whose parts cover any pixel of [begin, end).
+  static std::pair<int, int> CellsOver(const std::vector<Span>& spans, int partsPerCell, int begin,
+                                       int end);
   TerminalCell mapCell(const IndexedPlane& plane, const Palette& palette, int row,
                        int column) const;
 

@@ -26,8 +26,10 @@ namespace orbivane::platform::terminal {
 namespace {
 
 constexpr auto kCellInterval = std::chrono::microseconds(33'000);
-// An image protocol costs a whole picture per refresh.
+// An image protocol costs a whole picture per refresh: at most ten a
+// second, and no more bytes than about 800 KB a second carry.
 constexpr auto kImageInterval = std::chrono::microseconds(100'000);
+constexpr std::int64_t kImageBytesPerSecond = 800'000;
 // How long a text screen stands still before a terminal of plain lines gets it.
 constexpr auto kSettleTime = std::chrono::milliseconds(250);
 // Where the terminal does not tell its cells' size in pixels.
@@ -198,7 +200,9 @@ void TerminalDisplay::takeTerminal() {
 
 std::chrono::microseconds TerminalDisplay::presentInterval() const {
   bool image = images_ && memory_ != nullptr && memory_->mode.isGraphics();
-  return image ? kImageInterval : kCellInterval;
+  if (!image) return kCellInterval;
+  auto sending = std::chrono::microseconds(imageBytes_ * 1'000'000 / kImageBytesPerSecond);
+  return std::max<std::chrono::microseconds>(kImageInterval, sending);
 }
 
 void TerminalDisplay::redrawAll() {
@@ -207,6 +211,7 @@ void TerminalDisplay::redrawAll() {
   output_.setWidth(size_.columns);
   shown_.resize(size_.rows, size_.columns);
   next_.resize(size_.rows, size_.columns);
+  symbolsMapped_ = false;
 }
 
 void TerminalDisplay::present() {
@@ -217,6 +222,7 @@ void TerminalDisplay::present() {
   }
   if (images_ && memory_->mode.isGraphics() && fitsScreen()) {
     presentImage();
+    imageBytes_ = static_cast<std::int64_t>(output_.bytes().size());
   } else {
     presentCells();
   }
@@ -239,6 +245,7 @@ void TerminalDisplay::presentCells() {
   CellStyle margin = MarginStyle(capabilities_.depth);
   if (!fitsScreen()) {
     MapSizeNotice(SmallestTerminalFor(memory), next_, capabilities_.depth);
+    symbolsMapped_ = false;
   } else if (memory.mode.isGraphics()) {
     double aspect =
         size_.cellWidth > 0 ? static_cast<double>(size_.cellHeight) / size_.cellWidth : 2.0;
@@ -247,10 +254,24 @@ void TerminalDisplay::presentCells() {
                                                                       : SymbolSet::Sextants;
     int width = memory.plane.width();
     int height = memory.plane.height();
-    if (!symbols_.laidOutFor(width, height, area, set)) symbols_.layout(width, height, area, set);
-    symbols_.map(memory.plane, PaletteOf(memory), next_, margin);
+    Palette palette = PaletteOf(memory);
+    bool mapAll = !symbolsMapped_ || palette != mappedPalette_ || memory.changed.whole();
+    if (!symbols_.laidOutFor(width, height, area, set)) {
+      symbols_.layout(width, height, area, set);
+      mapAll = true;
+    }
+    // Only the cells over changed pixels are mapped again: mapping is the
+    // dearest part of a refresh.
+    if (mapAll) {
+      symbols_.map(memory.plane, palette, next_, margin);
+    } else {
+      symbols_.mapChanged(memory.plane, palette, memory.changed.rectangles(), next_);
+    }
+    symbolsMapped_ = true;
+    mappedPalette_ = palette;
   } else {
     MapText(memory, next_, margin);
+    symbolsMapped_ = false;
   }
   DrawChanges(shown_, next_, output_);
 }

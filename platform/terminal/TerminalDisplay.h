@@ -11,6 +11,7 @@
 // sends it, as the Linux console does) and Ctrl+S hold the show until the
 // next key, which only ends the pause.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,8 @@ class TerminalDisplay final : public Display {
   HostEvents pump(KeyQueue& keys) override;
   void discardTypedKeys() override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
+  // Waits end at a key, a host event or a signal: the idle program sleeps.
+  std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
   void giveBack() override;
 
  private:
@@ -96,8 +99,18 @@ class TerminalDisplay final : public Display {
   CellGrid shown_;
   CellGrid next_;
   SymbolMapper symbols_;
+  // next_ holds the symbols of the plane as last mapped, in this palette.
+  bool symbolsMapped_ = false;
+  Palette mappedPalette_{};
   std::unique_ptr<ImageEncoder> images_;
   bool imageShown_ = false;
+  // The terminal shows the whole picture of this area and palette, so a
+  // refresh may send only what changed.
+  bool imageComplete_ = false;
+  // The size of the last picture sent, which sets the time until the next.
+  std::int64_t imageBytes_ = 0;
+  PictureArea imageArea_{};
+  Palette imagePalette_{};
   InputDecoder decoder_;
   // Keys typed while the terminal was asked about its protocols.
   std::string typedEarly_;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/PauseKey.h"
 #include "platform/picture/Blinking.h"
@@ -14,7 +15,6 @@
 #include "platform/window/EventPacing.h"
 #include "platform/window/FramebufferPresenter.h"
 #include "platform/window/HostConnection.h"
-#include "platform/window/IndexedPicture.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/ProblemLog.h"
 #include "platform/window/Recording.h"
@@ -56,6 +56,7 @@ struct WindowDisplay::Host {
   void openWindow();
   void closeWindow();
   void present();
+  const ChangedArea& drawText();
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -72,8 +73,11 @@ struct WindowDisplay::Host {
   // Null when the window's framebuffer is drawn into instead.
   SDL_Renderer* renderer = nullptr;
   std::string rendererName;
-  Picture picture;
-  window::IndexedPicture indexed;
+  // A text mode's picture, drawn afresh at each present, and what the last
+  // present showed of it; a graphics mode is shown from the plane itself.
+  Picture text;
+  std::vector<std::uint8_t> shownText;
+  ChangedArea textChanged;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
   window::BlinkClock blinkClock;
@@ -90,7 +94,11 @@ struct WindowDisplay::Host {
 };
 
 WindowDisplay::Host::Host(WindowOptions options)
-    : fullScreen(options.fullScreen), icon(options.icon), recording(options.recordingShape) {
+    : fullScreen(options.fullScreen),
+      icon(options.icon),
+      texturePresenter(options.scale),
+      framebufferPresenter(options.scale),
+      recording(options.recordingShape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's framebuffer lives in memory shared with the window system,
@@ -153,7 +161,6 @@ void WindowDisplay::Host::openWindow() {
 
 void WindowDisplay::Host::closeWindow() {
   if (memory != nullptr) recording.stop(*memory);
-  indexed.release();
   framebufferPresenter.release();
   texturePresenter.release();
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -178,16 +185,39 @@ void WindowDisplay::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
+const ChangedArea& WindowDisplay::Host::drawText() {
+  shownPhase = blinkClock.phaseAt(MonotonicClock::now());
+  RenderPicture(*memory, shownPhase, text);
+  if (textChanged.width() != text.width || textChanged.height() != text.height ||
+      shownText.size() != text.pixels.size()) {
+    textChanged.resize(text.width, text.height);
+  } else {
+    textChanged.clear();
+    MarkDifferences(text.pixels.data(), shownText.data(), text.width, text.height, textChanged);
+  }
+  shownText = text.pixels;
+  return textChanged;
+}
+
 void WindowDisplay::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  shownPhase = blinkClock.phaseAt(MonotonicClock::now());
-  RenderPicture(*memory, shownPhase, picture);
   blinking = window::ShowsBlinkingText(*memory);
-  if (picture.width == 0 || picture.height == 0 || !indexed.view(picture, problems)) return;
-  if (renderer != nullptr) {
-    texturePresenter.present(renderer, indexed, problems);
+  window::IndexedSource source;
+  const ChangedArea* changed = &memory->changed;
+  if (memory->mode.isGraphics()) {
+    const IndexedPlane& plane = memory->plane;
+    source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
+    shownText.clear();
   } else {
-    framebufferPresenter.present(window, picture, indexed, problems);
+    changed = &drawText();
+    source = {text.pixels.data(), text.width, text.height, text.width};
+  }
+  if (source.width == 0 || source.height == 0) return;
+  Palette palette = PaletteOf(*memory);
+  if (renderer != nullptr) {
+    texturePresenter.present(renderer, source, palette, *changed, problems);
+  } else {
+    framebufferPresenter.present(window, source, palette, *changed, problems);
   }
   events.noteTalked();
 }

@@ -18,6 +18,7 @@
 
 #include "platform/Display.h"
 #include "platform/picture/Shape.h"
+#include "platform/window/Scaling.h"
 #include "platform/window/WindowIcon.h"
 
 namespace orbivane::platform {
@@ -26,6 +27,7 @@ struct WindowOptions {
   bool fullScreen = false;
   IconPicture icon;
   PictureShape recordingShape = PictureShape::Monitor;
+  window::ScaleMode scale = window::ScaleMode::Sharp;
 };
 
 class WindowDisplay final : public Display {
@@ -41,6 +43,8 @@ class WindowDisplay final : public Display {
   std::chrono::microseconds presentInterval() const override;
   HostEvents pump(KeyQueue& keys) override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
+  // Waits end at a key, a host event or a signal: the idle program sleeps.
+  std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
   void programTimePassed(ProgramTime from, ProgramTime to) override;
   void giveBack() override;
 

@@ -16,9 +16,6 @@ using Clock = SurfaceDriver::Clock;
 constexpr std::uint16_t kInputFailedStatus = 1;
 // Slices of a wait for redirected input, so the surface is still served.
 constexpr auto kInputSlice = std::chrono::milliseconds(10);
-// How long a poll may wait for a host event once the program is seen
-// spinning on an empty keyboard.
-constexpr auto kIdleWait = std::chrono::milliseconds(1);
 
 std::string ReadRedirectedKey(RunTime& run) {
   for (;;) {
@@ -42,12 +39,13 @@ std::string ReadRedirectedKey(RunTime& run) {
 }
 
 // Two empty polls in a row with nothing drawn in between: the program is
-// waiting for a key, so the next poll gives the processor back for a moment.
+// waiting for a key, so the next poll sleeps on the display's events for
+// as long as the display allows; a key ends the wait at once.
 void IdleIfSpinning(RunTime& run) {
   KeyboardState& keyboard = run.keyboard;
   if (keyboard.emptyPolls >= 2 && keyboard.generationAtEmptyPoll == run.memory.generation) {
     Clock::time_point start = Clock::now();
-    run.driver.waitForKey(start + kIdleWait);
+    run.driver.waitForKey(start + run.display.idleWait());
     // The user's wait is part of the show; a script's keys never wait.
     PassProgramTime(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
   }

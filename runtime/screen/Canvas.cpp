@@ -29,6 +29,8 @@ void BlankRows(RunTime& run, int first, int last, std::uint8_t attribute) {
   if (memory.mode.isGraphics()) {
     auto rows = PixelRows(run, first, last);
     std::fill(rows.begin(), rows.end(), std::uint8_t{0});
+    int cell = run.screen.cellHeight;
+    memory.changed.markRect({0, (first - 1) * cell, memory.plane.width(), last * cell});
   } else {
     auto begin = memory.cells.begin() + (first - 1) * memory.mode.columns;
     auto end = memory.cells.begin() + last * memory.mode.columns;
@@ -45,6 +47,7 @@ void ScrollTextView(RunTime& run) {
       std::span<std::uint8_t> band = PixelRows(run, 1, bottom);
       std::span<std::uint8_t> below = PixelRows(run, 2, bottom);
       std::memmove(band.data(), below.data(), below.size());
+      memory.changed.markRect({0, 0, memory.plane.width(), (bottom - 1) * run.screen.cellHeight});
     } else {
       auto columns = memory.mode.columns;
       std::copy(memory.cells.begin() + columns, memory.cells.begin() + bottom * columns,
@@ -70,6 +73,7 @@ void PutCharacter(RunTime& run, int row, int column, std::uint8_t code) {
     platform::SpreadGlyphRow(glyph[static_cast<std::size_t>(y)], ink, 0,
                              memory.plane.row(top + y).subspan(static_cast<std::size_t>(left), 8));
   }
+  memory.changed.markRect({left, top, left + 8, top + cell});
   ++memory.generation;
 }
 
@@ -77,6 +81,7 @@ void ClearWholeScreen(RunTime& run, std::uint8_t attribute) {
   platform::DisplayMemory& memory = run.memory;
   if (memory.mode.isGraphics()) {
     std::fill(memory.plane.bytes().begin(), memory.plane.bytes().end(), std::uint8_t{0});
+    memory.changed.markAll();
   } else {
     std::fill(memory.cells.begin(), memory.cells.end(), platform::TextCell{' ', attribute});
   }

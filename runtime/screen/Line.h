@@ -27,13 +27,14 @@ struct Segment {
 std::optional<Segment> ClipSegment(Segment segment, const ClipRect& clip);
 
 // A horizontal line on row y, clipped: its ends move onto the edges, the
-// row stays.
+// row stays. What it sets is marked in changed.
 void DrawRun(platform::IndexedPlane& plane, const ClipRect& clip, int x1, int x2, int y,
-             std::uint8_t colour);
+             std::uint8_t colour, platform::ChangedArea& changed);
 
 // Sets the pixels of a segment whose end points both lie inside the plane.
 // A line steps to the next row (or column) as soon as the exact line lies a
-// quarter of a pixel beyond the current one.
-void StepLine(platform::IndexedPlane& plane, Segment segment, std::uint8_t colour);
+// quarter of a pixel beyond the current one. Every pixel set is marked in changed.
+void StepLine(platform::IndexedPlane& plane, Segment segment, std::uint8_t colour,
+              platform::ChangedArea& changed);
 
 }  // namespace orbivane

@@ -71,8 +71,10 @@ void SwitchDisplay(RunTime& run, const platform::VideoMode& video) {
   memory.mode = video;
   if (video.isGraphics()) {
     memory.plane.resize(video.width, video.height);
+    memory.changed.resize(video.width, video.height);
   } else {
     memory.plane.resize(0, 0);
+    memory.changed.resize(0, 0);
     memory.cells.assign(static_cast<std::size_t>(video.columns * video.rows), {});
   }
   memory.background = 0;
@@ -206,11 +208,11 @@ void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
   ++run.memory.generation;
   // Horizontal: clipping only shortens the run.
   if (y1 == y2) {
-    DrawRun(run.memory.plane, screen.clip, x1, x2, y1, pixel);
+    DrawRun(run.memory.plane, screen.clip, x1, x2, y1, pixel, run.memory.changed);
     return;
   }
   if (auto clipped = ClipSegment({x1, y1, x2, y2}, screen.clip)) {
-    StepLine(run.memory.plane, *clipped, pixel);
+    StepLine(run.memory.plane, *clipped, pixel, run.memory.changed);
   }
 }
 

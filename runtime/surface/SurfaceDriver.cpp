@@ -16,7 +16,7 @@ constexpr auto kLongestWait = std::chrono::milliseconds(50);
 
 }  // namespace
 
-SurfaceDriver::SurfaceDriver(platform::Display& display, const platform::DisplayMemory& memory,
+SurfaceDriver::SurfaceDriver(platform::Display& display, platform::DisplayMemory& memory,
                              platform::KeyQueue& keys)
     : display_(display), memory_(memory), keys_(keys) {}
 
@@ -45,6 +45,7 @@ bool SurfaceDriver::unpresented() const {
 
 void SurfaceDriver::present(Clock::time_point now) {
   display_.present();
+  memory_.changed.clear();
   lastPresent_ = now;
   presentedGeneration_ = memory_.generation;
   repaintNeeded_ = false;

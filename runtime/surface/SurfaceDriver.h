@@ -17,7 +17,8 @@ class SurfaceDriver {
  public:
   using Clock = platform::MonotonicClock;
 
-  SurfaceDriver(platform::Display& display, const platform::DisplayMemory& memory,
+  // After each present the memory's record of what changed is cleared.
+  SurfaceDriver(platform::Display& display, platform::DisplayMemory& memory,
                 platform::KeyQueue& keys);
 
   // The run time has taken the display over: presents may start.
@@ -61,7 +62,7 @@ class SurfaceDriver {
   Clock::time_point nextWake(Clock::time_point deadline) const;
 
   platform::Display& display_;
-  const platform::DisplayMemory& memory_;
+  platform::DisplayMemory& memory_;
   platform::KeyQueue& keys_;
   bool presenting_ = false;
   bool repaintNeeded_ = false;

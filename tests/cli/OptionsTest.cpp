@@ -56,6 +56,9 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   EXPECT_TRUE(ParseOptions({"-h"}).options.help);
   EXPECT_TRUE(ParseOptions({"--he"}).options.help);
   EXPECT_TRUE(ParseOptions({"--v"}).options.version);
+  EXPECT_EQ(options.scale, ScaleChoice::Sharp) << "sharp scaling is the default";
+  EXPECT_EQ(ParseOptions({"--scale=integer"}).options.scale, ScaleChoice::Integer);
+  EXPECT_EQ(ParseOptions({"--scale", "nearest"}).options.scale, ScaleChoice::Nearest);
 }
 
 TEST(OptionsTest, RecordingAndShape) {
@@ -123,6 +126,7 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--record=show.png"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--shape=wide"}, "unknown shape 'wide'"},
+      {{"--scale=smooth"}, "unknown scaling 'smooth'"},
       {{"--time-of-day=24:00:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '24:00:00'"},
       {{"--time-of-day=12:60:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:60:00'"},
       {{"--time-of-day=12:34:60"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:60'"},

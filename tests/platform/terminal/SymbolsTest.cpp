@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/terminal/Symbols.h"
 
@@ -107,6 +108,37 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ThinLineTest,
                                            std::tuple{SymbolSet::Sextants, 200, 400},
                                            std::tuple{SymbolSet::Quadrants, 50, 160},
                                            std::tuple{SymbolSet::Quadrants, 25, 40}));
+
+// Mapping again only over the changed pixels gives the grid a whole
+// mapping gives, at the grid sizes where cells cover fractions of pixels.
+TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
+  for (auto [rows, columns] : {std::pair{50, 160}, std::pair{25, 80}, std::pair{200, 400}}) {
+    IndexedPlane plane;
+    plane.resize(640, 350);
+    ChangedArea changed;
+    changed.resize(640, 350);
+    PictureArea area = FitPicture(rows, columns, 2.0);
+    SymbolMapper mapper;
+    mapper.layout(640, 350, area, SymbolSet::Sextants);
+    CellGrid partly;
+    partly.resize(rows, columns);
+    mapper.map(plane, StandardColours(), partly);
+    changed.clear();
+    for (int t = 0; t < 200; ++t) {
+      int x = 101 + t * 2;
+      int y = 37 + t;
+      plane.at(x, y) = 9;
+      changed.mark(x, y);
+    }
+    plane.at(639, 349) = 12;
+    changed.mark(639, 349);
+    mapper.mapChanged(plane, StandardColours(), changed.rectangles(), partly);
+    CellGrid whole;
+    whole.resize(rows, columns);
+    mapper.map(plane, StandardColours(), whole);
+    EXPECT_TRUE(partly == whole) << rows << " x " << columns;
+  }
+}
 
 TEST(SymbolsTest, TheBackgroundIsColourZeroWhereACellHasIt) {
   IndexedPlane plane;

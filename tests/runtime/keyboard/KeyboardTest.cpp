@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
@@ -44,6 +46,50 @@ TEST(KeyTextTest, OrdinaryAndExtendedKeys) {
       {"code 224 without a scan code", {224, 0}, true, "\xE0"},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyText(c.key, c.enhanced), c.text) << c.name;
+}
+
+// A display whose waits a key ends: it notes how long each wait may last,
+// and a key arrives during the first one.
+class WaitingDisplay final : public platform::Display {
+ public:
+  platform::DisplayReport report() const override { return {}; }
+  void takeOver(const platform::DisplayMemory&) override {}
+  void present() override {}
+  std::chrono::microseconds presentInterval() const override { return std::chrono::seconds(1); }
+  platform::HostEvents pump(platform::KeyQueue& keys) override {
+    if (keyArrived_ && !keyTaken_) {
+      keys.push({'k', 37});
+      keyTaken_ = true;
+    }
+    return {};
+  }
+  void waitForEvents(platform::MonotonicClock::time_point deadline) override {
+    waits.push_back(deadline - platform::MonotonicClock::now());
+    keyArrived_ = true;
+  }
+  std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
+  void giveBack() override {}
+
+  std::vector<platform::MonotonicClock::duration> waits;
+
+ private:
+  bool keyArrived_ = false;
+  bool keyTaken_ = false;
+};
+
+TEST(IdlePollTest, AProgramThatOnlyPollsWaitsOnTheDisplayUntilAKeyComes) {
+  WaitingDisplay display;
+  RunTime run(display);
+  RunTimeScope scope(run);
+  StartRuntime(run);
+  run.handles = {};
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_TRUE(display.waits.empty()) << "the first empty polls return at once";
+  EXPECT_EQ(PollKey(), "k") << "the key that ended the wait is the poll's";
+  ASSERT_EQ(display.waits.size(), 1u);
+  EXPECT_GT(display.waits[0], std::chrono::milliseconds(20))
+      << "the wait is not cut into millisecond slices";
 }
 
 class PollKeyTest : public testing::RunTimeTest {};

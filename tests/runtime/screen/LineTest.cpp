@@ -210,11 +210,23 @@ PixelSet OracleStep(Segment s) {
   return pixels;
 }
 
+// The pixels the fast path sets; each must be marked as changed.
 PixelSet FastPath(Segment s, const ClipRect& clip) {
   platform::IndexedPlane plane;
   plane.resize(clip.right + 1, clip.bottom + 1);
-  if (auto clipped = ClipSegment(s, clip)) StepLine(plane, *clipped, 1);
-  return SetPixels(plane);
+  platform::ChangedArea changed;
+  changed.resize(plane.width(), plane.height());
+  changed.clear();
+  if (auto clipped = ClipSegment(s, clip)) StepLine(plane, *clipped, 1, changed);
+  PixelSet pixels = SetPixels(plane);
+  for (auto [x, y] : pixels) {
+    if (!changed.covers(x, y)) {
+      ADD_FAILURE() << "pixel " << x << "," << y << " of " << s.x1 << "," << s.y1 << " " << s.x2
+                    << "," << s.y2 << " is set but not marked as changed";
+      break;
+    }
+  }
+  return pixels;
 }
 
 PixelSet Oracle(Segment s, const ClipRect& clip) {
@@ -253,6 +265,8 @@ TEST(LineOracleTest, AnySixteenBitEndPointsStayInsideThePlane) {
   const ClipRect clip{0, 0, 639, 349};
   platform::IndexedPlane plane;
   plane.resize(640, 350);
+  platform::ChangedArea changed;
+  changed.resize(640, 350);
   std::mt19937 random(7);
   std::uniform_int_distribution<int> any(-32768, 32767);
   std::uniform_int_distribution<int> edge(0, 7);
@@ -263,7 +277,7 @@ TEST(LineOracleTest, AnySixteenBitEndPointsStayInsideThePlane) {
     if (auto clipped = ClipSegment(s, clip)) {
       ASSERT_TRUE(clip.contains(clipped->x1, clipped->y1) &&
                   clip.contains(clipped->x2, clipped->y2));
-      StepLine(plane, *clipped, 1);
+      StepLine(plane, *clipped, 1, changed);
     }
   }
 }
