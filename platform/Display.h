@@ -22,7 +22,9 @@ enum class Adapter { Monochrome, Cga, Ega, Vga };
 // the EGA's 350-line modes.
 enum class Monitor { Monochrome, Colour, EnhancedColour };
 
-// What the platform reports about the display at program start.
+// What the platform reports about the display at program start. The
+// defaults are an EGA adapter with an enhanced colour display in its 80 × 25
+// colour text mode, with an enhanced keyboard.
 struct DisplayReport {
   // The process has no screen of its own: every screen service fails.
   bool detached = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace orbivane::platform::window {
+namespace orbivane::platform {
 namespace {
 
 // The EGA blinks text at about 1.9 Hz: 16 frames shown, 16 hidden.
@@ -29,4 +29,4 @@ MonotonicClock::time_point BlinkClock::nextFlip(MonotonicClock::time_point after
   return epoch_ + flips * std::chrono::duration_cast<MonotonicClock::duration>(kBlinkHalfPeriod);
 }
 
-}  // namespace orbivane::platform::window
+}  // namespace orbivane::platform

@@ -6,7 +6,7 @@
 #include "platform/Display.h"
 #include "platform/picture/Picture.h"
 
-namespace orbivane::platform::window {
+namespace orbivane::platform {
 
 // Whether the memory shows a text mode with a blinking character on it.
 bool ShowsBlinkingText(const DisplayMemory& memory);
@@ -21,4 +21,4 @@ class BlinkClock {
   MonotonicClock::time_point epoch_ = MonotonicClock::now();
 };
 
-}  // namespace orbivane::platform::window
+}  // namespace orbivane::platform

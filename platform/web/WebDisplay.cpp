@@ -95,16 +95,9 @@ WebDisplay::~WebDisplay() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
 }
 
+// An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WebDisplay::report() const {
-  DisplayReport report;
-  report.adapter = Adapter::Ega;
-  report.monitor = Monitor::EnhancedColour;
-  report.graphics = false;
-  report.colourBits = 4;
-  report.columns = 80;
-  report.rows = 25;
-  report.enhancedKeyboard = true;
-  return report;
+  return DisplayReport{};
 }
 
 void WebDisplay::takeOver(const DisplayMemory& memory) {
@@ -143,7 +136,7 @@ void CanvasPainter::paint(const DisplayMemory& memory, BlinkPhase phase) {
 void WebDisplay::present() {
   if (memory_ == nullptr) return;
   shownPhase_ = blinkClock_.phaseAt(MonotonicClock::now());
-  blinking_ = window::ShowsBlinkingText(*memory_);
+  blinking_ = ShowsBlinkingText(*memory_);
   painter_.paint(*memory_, shownPhase_);
 }
 

@@ -54,7 +54,7 @@ class WebDisplay final : public Display {
   const DisplayMemory* memory_ = nullptr;
   CanvasPainter painter_;
   // Blinking text as the window shows it.
-  window::BlinkClock blinkClock_;
+  BlinkClock blinkClock_;
   BlinkPhase shownPhase_ = BlinkPhase::Shown;
   bool blinking_ = false;
   std::vector<KeyStroke> typed_;

@@ -80,7 +80,7 @@ struct WindowDisplay::Host {
   ChangedArea textChanged;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  window::BlinkClock blinkClock;
+  BlinkClock blinkClock;
   bool blinking = false;
   BlinkPhase shownPhase = BlinkPhase::Shown;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
@@ -201,7 +201,7 @@ const ChangedArea& WindowDisplay::Host::drawText() {
 
 void WindowDisplay::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  blinking = window::ShowsBlinkingText(*memory);
+  blinking = ShowsBlinkingText(*memory);
   window::IndexedSource source;
   const ChangedArea* changed = &memory->changed;
   if (memory->mode.isGraphics()) {
@@ -355,16 +355,9 @@ WindowDisplay::WindowDisplay(WindowOptions options) : host_(std::make_unique<Hos
 
 WindowDisplay::~WindowDisplay() = default;
 
+// An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WindowDisplay::report() const {
-  DisplayReport report;
-  report.adapter = Adapter::Ega;
-  report.monitor = Monitor::EnhancedColour;
-  report.graphics = false;
-  report.colourBits = 4;
-  report.columns = 80;
-  report.rows = 25;
-  report.enhancedKeyboard = true;
-  return report;
+  return DisplayReport{};
 }
 
 void WindowDisplay::takeOver(const DisplayMemory& memory) {
