@@ -14,9 +14,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <thread>
 #include <vector>
+
+#include "BouncingTrail.h"
+#include "BresenhamWalk.h"
 
 namespace {
 
@@ -49,48 +51,19 @@ struct Plane {
     right[static_cast<std::size_t>(y)] = std::max(right[static_cast<std::size_t>(y)], x + 1);
   }
   void line(Segment s, std::uint8_t colour) {
-    int dx = std::abs(s.x2 - s.x1);
-    int sx = s.x1 < s.x2 ? 1 : -1;
-    int dy = -std::abs(s.y2 - s.y1);
-    int sy = s.y1 < s.y2 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-      set(s.x1, s.y1, colour);
-      if (s.x1 == s.x2 && s.y1 == s.y2) return;
-      int twice = 2 * error;
-      if (twice >= dy) error += dy, s.x1 += sx;
-      if (twice <= dx) error += dx, s.y1 += sy;
-    }
+    orbivane::bench::BresenhamWalk(s, [&](int x, int y) { set(x, y, colour); });
   }
 };
 
+// The show's trail, drawn into the plane.
 class Trail {
  public:
   void step(Plane& plane) {
-    for (Point* point : {&a_, &b_}) {
-      point->x += point->dx;
-      point->y += point->dy;
-      if (point->x < 0 || point->x >= kWidth) point->dx = -point->dx, point->x += 2 * point->dx;
-      if (point->y < 0 || point->y >= kHeight) point->dy = -point->dy, point->y += 2 * point->dy;
-    }
-    Segment segment{a_.x, a_.y, b_.x, b_.y};
-    if (trail_.size() == 150) {
-      plane.line(trail_.front(), 0);
-      trail_.pop_front();
-    }
-    plane.line(segment, colour_);
-    colour_ = static_cast<std::uint8_t>(colour_ % 15 + 1);
-    trail_.push_back(segment);
+    trail_.step([&](Segment s, std::uint8_t colour) { plane.line(s, colour); });
   }
 
  private:
-  struct Point {
-    int x, y, dx, dy;
-  };
-  Point a_{100, 50, 7, 5};
-  Point b_{500, 300, -4, 6};
-  std::deque<Segment> trail_;
-  std::uint8_t colour_ = 1;
+  orbivane::bench::BouncingTrail<Segment> trail_;
 };
 
 }  // namespace
@@ -144,7 +117,8 @@ int main(int argc, char** argv) {
     }
     nextFrame += kFrameTime;
     std::this_thread::sleep_until(nextFrame);
-    for (auto now = std::chrono::steady_clock::now(); nextSegment <= now; nextSegment += kSegmentTime) {
+    for (auto now = std::chrono::steady_clock::now(); nextSegment <= now;
+         nextSegment += kSegmentTime) {
       trail.step(plane);
     }
     shown.clear();

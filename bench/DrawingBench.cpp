@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Show.h"
+#include "bench/BresenhamWalk.h"
 #include "platform/memory/MemoryDisplay.h"
 #include "runtime/RunTime.h"
 #include "runtime/lifecycle/ProgramRunner.h"
@@ -75,24 +76,7 @@ void DrawAll(const std::vector<Segment>& segments) {
 void TextbookBresenham(platform::IndexedPlane& plane, Segment s, std::uint8_t colour) {
   std::uint8_t* const base = plane.bytes().data();
   const std::ptrdiff_t pitch = plane.pitch();
-  int dx = std::abs(s.x2 - s.x1);
-  int sx = s.x1 < s.x2 ? 1 : -1;
-  int dy = -std::abs(s.y2 - s.y1);
-  int sy = s.y1 < s.y2 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    base[s.y1 * pitch + s.x1] = colour;
-    if (s.x1 == s.x2 && s.y1 == s.y2) return;
-    int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      s.x1 += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      s.y1 += sy;
-    }
-  }
+  bench::BresenhamWalk(s, [&](int x, int y) { base[y * pitch + x] = colour; });
 }
 
 // The same walk with a pointer that steps by one pixel or one row.
@@ -130,33 +114,29 @@ void BM_DrawLine(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawLine);
 
-void BM_TextbookBresenham(benchmark::State& state) {
+// 10000 random segments drawn with a reference line, in the show's colours.
+template <auto Draw>
+void DrawWithReference(benchmark::State& state) {
   ShowScreen screen;
   std::vector<Segment> segments = RandomSegments(10000);
   for (auto _ : state) {
     std::uint8_t colour = 1;
     for (const Segment& s : segments) {
-      TextbookBresenham(screen.plane(), s, colour);
+      Draw(screen.plane(), s, colour);
       colour = static_cast<std::uint8_t>(colour % 15 + 1);
     }
     benchmark::DoNotOptimize(screen.plane().bytes().data());
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
+
+void BM_TextbookBresenham(benchmark::State& state) {
+  DrawWithReference<TextbookBresenham>(state);
+}
 BENCHMARK(BM_TextbookBresenham);
 
 void BM_PointerBresenham(benchmark::State& state) {
-  ShowScreen screen;
-  std::vector<Segment> segments = RandomSegments(10000);
-  for (auto _ : state) {
-    std::uint8_t colour = 1;
-    for (const Segment& s : segments) {
-      PointerBresenham(screen.plane(), s, colour);
-      colour = static_cast<std::uint8_t>(colour % 15 + 1);
-    }
-    benchmark::DoNotOptimize(screen.plane().bytes().data());
-  }
-  state.SetItemsProcessed(state.iterations() * 10000);
+  DrawWithReference<PointerBresenham>(state);
 }
 BENCHMARK(BM_PointerBresenham);
 

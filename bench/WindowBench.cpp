@@ -7,12 +7,12 @@
 #include <time.h>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "bench/BouncingTrail.h"
 #include "platform/DisplayMemory.h"
 #include "platform/window/WindowDisplay.h"
 #include "runtime/screen/Line.h"
@@ -34,35 +34,15 @@ void Scatter(DisplayMemory& memory, unsigned seed) {
   for (auto& pixel : memory.plane.bytes()) pixel = static_cast<std::uint8_t>(random() % 16);
 }
 
-// End points that bounce off the edges, and a trail of 150 segments whose
-// oldest is erased as each new one is drawn, as the show moves.
+// The show's trail, drawn with the drawing services' line.
 class Trail {
  public:
   void step(IndexedPlane& plane, ChangedArea& changed) {
-    for (Point* point : {&a_, &b_}) {
-      point->x += point->dx;
-      point->y += point->dy;
-      if (point->x < 0 || point->x > 639) point->dx = -point->dx, point->x += 2 * point->dx;
-      if (point->y < 0 || point->y > 349) point->dy = -point->dy, point->y += 2 * point->dy;
-    }
-    Segment segment{a_.x, a_.y, b_.x, b_.y};
-    if (trail_.size() == 150) {
-      StepLine(plane, trail_.front(), 0, changed);
-      trail_.pop_front();
-    }
-    StepLine(plane, segment, colour_, changed);
-    colour_ = static_cast<std::uint8_t>(colour_ % 15 + 1);
-    trail_.push_back(segment);
+    trail_.step([&](Segment s, std::uint8_t colour) { StepLine(plane, s, colour, changed); });
   }
 
  private:
-  struct Point {
-    int x, y, dx, dy;
-  };
-  Point a_{100, 50, 7, 5};
-  Point b_{500, 300, -4, 6};
-  std::deque<Segment> trail_;
-  std::uint8_t colour_ = 1;
+  bench::BouncingTrail<Segment> trail_;
 };
 
 std::chrono::nanoseconds ThreadCpuTime() {

@@ -6,19 +6,9 @@
 #
 # usage: bench/record-measure.sh BUILD-DIR     (e.g. build/release)
 set -eu
-. "$(dirname "$0")/../tests/lib/xvfb.sh"
+. "$(dirname "$0")/lib/window-process.sh"
 
 build=$(realpath "$1")
-work=$(mktemp -d)
-server=
-program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # A minute of show at the start speed: frames of 3.833 ms, one key poll each.
 frames=$((60000000 / 3833))
@@ -34,7 +24,6 @@ done
 
 start_xvfb "$work" -screen 0 1440x1080x24
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 share_over_10s() {
   local pid=$1 before after
   before=$(ticks "$pid")
@@ -44,11 +33,8 @@ share_over_10s() {
     'BEGIN { printf "%.1f%% of a core\n", 100 * t / hz / 10 }'
 }
 
-(cd "$work" && exec script -qfec "$build/orbivane --display=window" /dev/null >/dev/null 2>&1) &
-program=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
+open_window "$build/orbivane"
 pid=$(xdotool getwindowpid "$window" 2>/dev/null || pgrep -n -x orbivane)
-timeout 5 xdotool windowfocus --sync "$window"
 xdotool key space
 sleep 2
 echo "window show, not recording: $(share_over_10s "$pid")"

@@ -9,35 +9,17 @@
 #
 # usage: bench/window-measure.sh BUILD-DIR [SECONDS [RUNS]]   (e.g. build/release 20 6)
 set -eu
+. "$(dirname "$0")/lib/window-process.sh"
 
 build=$(realpath "$1")
 seconds=${2:-10}
 runs=${3:-1}
-work=$(mktemp -d)
-server=
-program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1440x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "cannot start Xvfb" >&2; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$work" -screen 0 1440x1080x24
 
 [ -z "${SKIP_BENCH:-}" ] && "$build/bench/orbivane_window_bench"
 
 hz=$(getconf CLK_TCK)
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 switches() {
   cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
 }
@@ -54,11 +36,8 @@ measure() {
 # name binary: one round of the program's title screen and show.
 round_program() {
   local name=$1 binary=$2 window pid title show
-  (cd "$work" && exec script -qfec "$binary --display=window" /dev/null >/dev/null 2>&1) &
-  program=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
+  open_window "$binary"
   pid=$(xdotool getwindowpid "$window")
-  timeout 5 xdotool windowfocus --sync "$window"
   sleep 1
   title=$(measure "$pid")
   xdotool key space

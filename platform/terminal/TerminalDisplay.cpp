@@ -502,14 +502,16 @@ void TerminalDisplay::giveBack() {
   restore();
 }
 
+void TerminalDisplay::leaveScreen(TerminalOutput& output) const {
+  output.resetStyle();
+  output.showCursor();
+  if (capabilities_.graphics == GraphicsKind::Kitty) output.deleteImages();
+  output.leaveAlternateScreen();
+}
+
 void TerminalDisplay::releaseTerminal() {
   TerminalOutput output(capabilities_.depth);
-  if (!capabilities_.linesOnly) {
-    output.resetStyle();
-    output.showCursor();
-    if (capabilities_.graphics == GraphicsKind::Kitty) output.deleteImages();
-    output.leaveAlternateScreen();
-  }
+  if (!capabilities_.linesOnly) leaveScreen(output);
   write(output.bytes());
   tcsetattr(descriptor_, TCSADRAIN, &saved_->terminal);
 }
@@ -519,10 +521,7 @@ void TerminalDisplay::restore() {
   restored_ = true;
   TerminalOutput output(capabilities_.depth);
   if (!capabilities_.linesOnly) {
-    output.resetStyle();
-    output.showCursor();
-    if (capabilities_.graphics == GraphicsKind::Kitty) output.deleteImages();
-    output.leaveAlternateScreen();
+    leaveScreen(output);
     if (memory_ != nullptr) printTextScreen(output);
   } else if (memory_ != nullptr && memory_->cells != printedCells_) {
     printTextScreen(output);

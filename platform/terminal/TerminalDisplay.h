@@ -77,6 +77,8 @@ class TerminalDisplay final : public Display {
   void noteFailure(const char* what);
   // Raw modes, the alternate screen, the cursor hidden, all drawn anew.
   void takeTerminal();
+  // The style, the cursor and the main screen back, and no image left.
+  void leaveScreen(TerminalOutput& output) const;
   // The modes and the screen as they were found.
   void releaseTerminal();
   void stopForJobControl();

@@ -8,13 +8,12 @@
 # usage: run.sh BUILD-DIR SOURCE-DIR   (KEEP=1 keeps the work folder)
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
+. "$(dirname "$0")/../lib/checks.sh"
 
 build=$(realpath "$1")
 source=$(realpath "$2")
 here=$source/tests/packaging
 work=$(mktemp -d)
-passed=0
-failed=0
 server=
 program=
 
@@ -25,18 +24,6 @@ cleanup() {
   [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
-
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok - $name"
-    passed=$((passed + 1))
-  else
-    echo "not ok - $name"
-    failed=$((failed + 1))
-  fi
-}
 
 same_file_list() { diff -u "$1" "$2" >&2; }
 empty() { [ ! -s "$1" ] || { cat "$1" >&2; false; }; }
@@ -131,5 +118,4 @@ if [ -n "$window" ]; then
   check "Esc ends it with status 0" test "$status" -eq 0
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -7,12 +7,11 @@
 # usage: run.sh ORBIVANE CLOSE-WINDOW   (KEEP=1 keeps the screenshots and logs)
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
+. "$(dirname "$0")/../lib/checks.sh"
 
 orbivane=$(realpath "$1")
 close_window=$(realpath "$2")
 work=$(mktemp -d)
-passed=0
-failed=0
 server=
 program=
 manager=
@@ -25,18 +24,6 @@ cleanup() {
   [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
-
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok - $name"
-    passed=$((passed + 1))
-  else
-    echo "not ok - $name"
-    failed=$((failed + 1))
-  fi
-}
 
 start_xvfb "$work" -screen 0 1280x1024x24
 export SDL_VIDEODRIVER=x11
@@ -350,5 +337,4 @@ else
   check "the window opens for the server's loss" false
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary
