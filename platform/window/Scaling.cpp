@@ -115,6 +115,17 @@ PictureScaler::Axis PictureScaler::MakeAxis(int source, int destination, ScaleMo
     use(tap.source, d);
     if (tap.weight < kWhole) use(tap.source + 1, d);
   }
+  // A source pixel that no destination pixel takes (the picture shrunk)
+  // reaches from the next one taken to the last one taken before it, so that
+  // a run of source pixels starting or ending on it still shows all it holds.
+  for (int s = source - 2; s >= 0; --s) {
+    auto at = static_cast<std::size_t>(s);
+    if (axis.endUse[at] == 0) axis.firstUse[at] = axis.firstUse[at + 1];
+  }
+  for (int s = 1; s < source; ++s) {
+    auto at = static_cast<std::size_t>(s);
+    if (axis.endUse[at] == 0) axis.endUse[at] = axis.endUse[at - 1];
+  }
   return axis;
 }
 
@@ -131,10 +142,10 @@ void PictureScaler::layout(int pictureWidth, int pictureHeight, PixelRect box, S
     auto weight = static_cast<std::uint32_t>(tap.weight);
     auto known = std::ranges::find(weights_, weight);
     if (known == weights_.end()) known = weights_.insert(weights_.end(), weight);
-    int second = tap.weight == kWhole ? tap.source : tap.source + 1;
-    columnPlan_.push_back({tap.source, second, static_cast<int>(known - weights_.begin()) * 256});
+    columnPlan_.push_back({tap.source, static_cast<int>(known - weights_.begin()) * 256});
   }
   pairsReady_ = false;
+  pairIndex_.assign(static_cast<std::size_t>(std::max(pictureWidth, 0)), 0);
   for (std::vector<std::uint32_t>& line : lines_) {
     line.assign(static_cast<std::size_t>(std::max(box.width(), 0)), 0);
   }
@@ -163,15 +174,26 @@ void PictureScaler::preparePairs(const WindowColours& colours) {
 }
 
 // One table look-up a pixel: the blends of every pair of colours are made
-// beforehand for each share that occurs.
+// beforehand for each share that occurs, and each source pixel's pair with
+// its right neighbour is found once however many window pixels take it.
 void PictureScaler::drawRow(const std::uint8_t* sourceRow, int left, int right,
-                            std::uint32_t* out) const {
+                            std::uint32_t* out) {
   const Column* columns = columnPlan_.data();
+  int first = columns[left].first;
+  int last = columns[right - 1].first;
+  std::uint8_t* pairOf = pairIndex_.data();
+  for (int s = first; s < last; ++s) {
+    pairOf[s] = static_cast<std::uint8_t>((sourceRow[s] & 0x0Fu) << 4 | (sourceRow[s + 1] & 0x0Fu));
+  }
+  // The last source pixel may have no right neighbour; a share of 256
+  // takes nothing of it.
+  int next = std::min(last + 1, pictureWidth_ - 1);
+  pairOf[last] =
+      static_cast<std::uint8_t>((sourceRow[last] & 0x0Fu) << 4 | (sourceRow[next] & 0x0Fu));
   const std::uint32_t* pairs = pairs_.data();
   for (int x = left; x < right; ++x) {
     const Column& column = columns[x];
-    unsigned pair = (sourceRow[column.first] & 0x0Fu) << 4 | (sourceRow[column.second] & 0x0Fu);
-    out[x] = pairs[static_cast<unsigned>(column.pairs) + pair];
+    out[x] = pairs[static_cast<unsigned>(column.pairs) + pairOf[column.first]];
   }
 }
 

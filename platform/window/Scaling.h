@@ -85,7 +85,7 @@ class PictureScaler {
   };
   static Axis MakeAxis(int source, int destination, ScaleMode mode);
   void preparePairs(const WindowColours& colours);
-  void drawRow(const std::uint8_t* sourceRow, int left, int right, std::uint32_t* out) const;
+  void drawRow(const std::uint8_t* sourceRow, int left, int right, std::uint32_t* out);
 
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
@@ -93,11 +93,10 @@ class PictureScaler {
   ScaleMode mode_ = ScaleMode::Sharp;
   Axis columns_;
   Axis rows_;
-  // Each window column: the two source columns it blends, and where its
-  // share's table of blended colour pairs starts in pairs_.
+  // Each window column: the first of the two source columns it blends, and
+  // where its share's table of blended colour pairs starts in pairs_.
   struct Column {
     int first = 0;
-    int second = 0;
     int pairs = 0;
   };
   std::vector<Column> columnPlan_;
@@ -105,6 +104,9 @@ class PictureScaler {
   std::vector<std::uint32_t> pairs_;    // 256 blended pairs for each share
   WindowColours pairColours_{};
   bool pairsReady_ = false;
+  // Each source column's pair with its right neighbour, as an index into a
+  // share's 256 blended pairs: for the row being drawn.
+  std::vector<std::uint8_t> pairIndex_;
   // Two source rows converted and stretched across.
   std::vector<std::uint32_t> lines_[2];
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/window/Scaling.h"
@@ -120,7 +121,8 @@ TEST_F(ScalerTest, IntegerScalingRepeatsEveryPixelExactly) {
   std::vector<std::uint32_t> out = Draw(ScaleMode::Integer, 8, 4, {0, 0, 8, 4});
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 8; ++x) {
-      ASSERT_EQ(out[static_cast<std::size_t>(y * 8 + x)], colours[static_cast<std::size_t>((y / 2) * 4 + x / 2)])
+      ASSERT_EQ(out[static_cast<std::size_t>(y * 8 + x)],
+                colours[static_cast<std::size_t>((y / 2) * 4 + x / 2)])
           << x << "," << y;
     }
   }
@@ -145,6 +147,78 @@ TEST_F(ScalerTest, ARectangleWritesItsOwnPixelsAndNoOthers) {
   scaler.layout(4, 2, {10, 20, 16, 22}, ScaleMode::Sharp);
   EXPECT_EQ(scaler.shownArea({1, 1, 2, 2}), (PixelRect{11, 21, 13, 22}))
       << "a source pixel shows in the window pixels that blend it too";
+}
+
+// Every window pixel, straight from the taps: each channel blended across,
+// then down, rounding down at each step.
+std::uint32_t ReferencePixel(const std::vector<std::uint8_t>& picture, int pictureWidth,
+                             const WindowColours& colours, const Tap& column, const Tap& row) {
+  auto at = [&](int x, int y) {
+    return colours[picture[static_cast<std::size_t>(y * pictureWidth + x)] & 0x0Fu];
+  };
+  auto mix = [](std::uint32_t a, std::uint32_t b, int weight) {
+    std::uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      auto first = static_cast<int>((a >> shift) & 0xFFu);
+      auto second = static_cast<int>((b >> shift) & 0xFFu);
+      mixed |= static_cast<std::uint32_t>((first * weight + second * (256 - weight)) >> 8) << shift;
+    }
+    return mixed;
+  };
+  auto across = [&](int y) {
+    int second = column.weight == 256 ? column.source : column.source + 1;
+    return mix(at(column.source, y), at(second, y), column.weight);
+  };
+  int lower = row.weight == 256 ? row.source : row.source + 1;
+  return mix(across(row.source), across(lower), row.weight);
+}
+
+TEST(ScalerPixelsTest, EveryModeAndSizeMatchesTheTapsPixelForPixel) {
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 350;
+  std::mt19937 random(11);
+  std::vector<std::uint8_t> picture(kWidth * kHeight);
+  for (std::uint8_t& pixel : picture) pixel = static_cast<std::uint8_t>(random());
+  WindowColours colours{};
+  for (std::uint32_t& colour : colours) colour = static_cast<std::uint32_t>(random());
+  struct Size {
+    int width, height;
+  };
+  for (ScaleMode mode : {ScaleMode::Sharp, ScaleMode::Nearest, ScaleMode::Integer}) {
+    for (Size size : {Size{960, 720}, Size{1440, 1080}, Size{643, 353}, Size{500, 300}}) {
+      PixelRect box = PictureBox(size.width, size.height, kWidth, kHeight, mode);
+      std::vector<Tap> columns = AxisTaps(kWidth, box.width(), mode);
+      std::vector<Tap> rows = AxisTaps(kHeight, box.height(), mode);
+      PictureScaler scaler;
+      scaler.layout(kWidth, kHeight, box, mode);
+      std::vector<std::uint32_t> out(static_cast<std::size_t>(size.width * size.height), 0);
+      PixelTarget target{out.data(), size.width};
+      scaler.draw({picture.data(), kWidth, kHeight, kWidth}, colours, box, target);
+      // Then a few rectangles drawn again over a changed picture.
+      std::vector<std::uint8_t> before = picture;
+      for (PixelRect rect : {PixelRect{0, 0, 1, 1}, PixelRect{639, 349, 640, 350},
+                             PixelRect{101, 7, 333, 9}, PixelRect{5, 200, 6, 340}}) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+          for (int x = rect.left; x < rect.right; ++x) {
+            picture[static_cast<std::size_t>(y * kWidth + x)] ^= 0x05;
+          }
+        }
+        scaler.draw({picture.data(), kWidth, kHeight, kWidth}, colours, scaler.shownArea(rect),
+                    target);
+      }
+      for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+          std::uint32_t expected =
+              ReferencePixel(picture, kWidth, colours, columns[static_cast<std::size_t>(x)],
+                             rows[static_cast<std::size_t>(y)]);
+          std::size_t at = static_cast<std::size_t>((box.top + y) * size.width + box.left + x);
+          ASSERT_EQ(out[at], expected) << size.width << "x" << size.height << " mode "
+                                       << static_cast<int>(mode) << " at " << x << "," << y;
+        }
+      }
+      picture = before;
+    }
+  }
 }
 
 }  // namespace
