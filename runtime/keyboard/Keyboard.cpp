@@ -6,6 +6,7 @@
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/errors/Unwind.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 #include "runtime/pacing/Pacing.h"
 
 namespace orbivane {
@@ -13,7 +14,6 @@ namespace {
 
 using Clock = SurfaceDriver::Clock;
 
-constexpr std::uint16_t kInputFailedStatus = 1;
 // Slices of a wait for redirected input, so the surface is still served.
 constexpr auto kInputSlice = std::chrono::milliseconds(10);
 
@@ -30,7 +30,7 @@ std::string ReadRedirectedKey(RunTime& run) {
       case platform::ReadResult::Failed:
         // Ends as at the end of input, but a failure must not look like success.
         platform::LogFailure("cannot read standard input", errno);
-        EndProgramWithStatus(kInputFailedStatus);
+        EndProgramWithStatus(kFailureStatus);
       case platform::ReadResult::TimedOut:
       case platform::ReadResult::Interrupted:
         break;

@@ -20,7 +20,6 @@ namespace orbivane {
 namespace {
 
 constexpr std::uint16_t kUndeliveredStatus = 0xFFFF;
-constexpr std::uint16_t kUnexpectedFailureStatus = 1;
 constexpr std::string_view kModuleName = "ORBIVANE";
 constexpr auto kPromptPause = std::chrono::milliseconds(500);
 
@@ -228,7 +227,7 @@ std::uint16_t AbandonRun(RunTime& run, const char* reason) {
     run.display.giveBack();
   }
   std::fprintf(stderr, "orbivane: unexpected failure: %s\n", reason);
-  return kUnexpectedFailureStatus;
+  return kFailureStatus;
 }
 
 }  // namespace

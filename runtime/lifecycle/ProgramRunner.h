@@ -12,6 +12,11 @@
 
 namespace orbivane {
 
+// The status of a run that went wrong where the program itself could not
+// say so: standard input that could not be read, a recording or a screenshot
+// that failed, an unforeseen failure.
+inline constexpr std::uint16_t kFailureStatus = 1;
+
 using ProgramRoutine = void (*)();
 
 struct RunHooks {

@@ -4,6 +4,7 @@
 
 #include "runtime/RunTime.h"
 #include "runtime/errors/Unwind.h"
+#include "runtime/lifecycle/ProgramRunner.h"
 
 namespace orbivane {
 namespace {
@@ -11,7 +12,6 @@ namespace {
 // A frame that ends this much later than its deadline (the program was
 // stopped, or the machine was busy) does not make the next ones hurry.
 constexpr auto kLargestLag = std::chrono::milliseconds(100);
-constexpr std::uint16_t kObserverFailedStatus = 1;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void PassProgramTime(std::chrono::microseconds duration) {
   run.display.programTimePassed(from, to);
   if (run.pacing.observer != nullptr && !run.pacing.observer->screenHeld(run.memory, from, to)) {
     run.pacing.observer = nullptr;
-    EndProgramWithStatus(kObserverFailedStatus);
+    EndProgramWithStatus(kFailureStatus);
   }
 }
 
