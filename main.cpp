@@ -18,6 +18,8 @@
 #include "runtime/lifecycle/ProgramRunner.h"
 // A web build has the page as its one surface and writes no files.
 #ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
 #include "platform/web/WebDisplay.h"
 #else
 #include "platform/recording/Recorder.h"
@@ -32,10 +34,7 @@ namespace {
 using orbivane::cli::DisplayChoice;
 
 constexpr int kUsageStatus = 2;
-// The run went wrong where the program itself could not say so: a recording
-// or a screenshot that failed, standard input that could not be read, an
-// unforeseen failure.
-constexpr int kFailureStatus = 1;
+using orbivane::kFailureStatus;
 
 // One line of what is wrong, and where to read more: not the whole usage.
 int UsageError(const std::string& message) {
@@ -236,7 +235,8 @@ class Recording {
 
  private:
   static void report(const std::string& path, const std::string& problem) {
-    std::fprintf(stderr, "orbivane: cannot record to %s: %s\n", path.c_str(), problem.c_str());
+    std::fprintf(stderr, "orbivane: cannot record to %s: %s\n",
+                 orbivane::cli::Printable(path).c_str(), problem.c_str());
   }
 
   std::unique_ptr<orbivane::platform::recording::Recorder> recorder_;
@@ -281,9 +281,7 @@ int Run(const orbivane::cli::Options& options) {
   return exitStatus == 0 && screenshotFailed ? kFailureStatus : exitStatus;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   orbivane::platform::OpenClosedStandardHandles();
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   orbivane::cli::ParseResult parsed = orbivane::cli::ParseOptions(arguments);
@@ -319,4 +317,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orbivane: unexpected failure: %s\n", failure.what());
     return kFailureStatus;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = Main(argc, argv);
+#ifdef __EMSCRIPTEN__
+  // A page's program may end inside a wake-up of its own rather than one of
+  // the runtime's timers, where nothing else would end the runtime and call
+  // the page's onExit.
+  emscripten_force_exit(status);
+#endif
+  return status;
 }

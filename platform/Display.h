@@ -51,8 +51,8 @@ struct HostEvents {
   bool hostLost = false;        // the terminal or window system is gone: ends as a hang-up
   bool repaintNeeded = false;   // exposed, resized, blink phase: present again
   // The show waits: the Pause key was pressed and no key since, or the
-  // window is out of sight. The program's poll or frame does not return
-  // until a pump reports otherwise.
+  // window or page is out of sight. The program's poll or frame does not
+  // return until a pump reports otherwise.
   bool holdShow = false;
 };
 
@@ -89,11 +89,9 @@ class Display {
   virtual void discardTypedKeys() {}
 
   // Block until a host event may be waiting or until deadline, whichever
-  // comes first; never later than deadline, except while the host holds the
-  // program as it would a stopped process (a hidden web page). The run time
-  // cuts its waits into slices, so deadline is never far off and a
-  // termination signal is seen in time even where a signal does not end the
-  // wait.
+  // comes first; never later than deadline. The run time cuts its waits
+  // into slices, so deadline is never far off and a termination signal is
+  // seen in time even where a signal does not end the wait.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // How long a key poll may wait for a key once the program is seen doing

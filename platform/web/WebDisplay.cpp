@@ -58,15 +58,10 @@ namespace {
 
 // The browser presents at its own refresh rate; more often is never seen.
 constexpr auto kPresentInterval = std::chrono::microseconds(1'000'000 / 60);
-// A program that asks for this many short waits in a row with nothing new
-// drawn is waiting for a key (the title screen, a prompt): from then on it
-// sleeps until a key comes, looking again every kHeldMilliseconds. A
-// browser wakes a page's timer at most every 4 ms, and each wake costs far
-// more than a native one.
-constexpr auto kShortWait = std::chrono::milliseconds(2);
-constexpr int kIdleWaits = 50;
-// How long a hidden or idle page sleeps before it looks again.
-constexpr int kHeldMilliseconds = 100;
+// A key ends every wait of the page at once, so a program that only polls
+// may wait long: a browser wakes a page's timer at most every 4 ms, and each
+// wake costs far more than a native one.
+constexpr auto kIdleWait = std::chrono::seconds(1);
 
 std::uint32_t Rgba(Rgb colour) {
   // ImageData is R, G, B, A in memory order; wasm is little-endian.
@@ -149,30 +144,21 @@ HostEvents WebDisplay::pump(KeyQueue& keys) {
   typed_.clear();
   HostEvents found;
   found.repaintNeeded = blinking_ && blinkClock_.phaseAt(MonotonicClock::now()) != shownPhase_;
+  // A hidden page holds the show, as a window out of sight does.
+  found.holdShow = orbivane_page_hidden() != 0;
   return found;
 }
 
 void WebDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   const MonotonicClock::time_point now = MonotonicClock::now();
   if (blinking_) deadline = std::min(deadline, blinkClock_.nextFlip(now));
-  const std::uint64_t generation = memory_ != nullptr ? memory_->generation : 0;
-  if (deadline - now <= kShortWait && generation == idleGeneration_) {
-    ++shortWaits_;
-  } else {
-    shortWaits_ = 0;
-    idleGeneration_ = generation;
-  }
-  if (orbivane_page_hidden() != 0) {
-    while (orbivane_page_hidden() != 0) orbivane_sleep_until_woken(kHeldMilliseconds);
-    return;
-  }
-  if (shortWaits_ >= kIdleWaits && !blinking_) {
-    orbivane_sleep_until_woken(kHeldMilliseconds);
-    return;
-  }
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-  emscripten_sleep(
-      static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+  orbivane_sleep_until_woken(
+      static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+}
+
+std::chrono::microseconds WebDisplay::idleWait() const {
+  return kIdleWait;
 }
 
 void WebDisplay::giveBack() {

@@ -39,12 +39,11 @@ class WebDisplay final : public Display {
   void takeOver(const DisplayMemory& memory) override;
   void present() override;
   std::chrono::microseconds presentInterval() const override;
+  // While the page is hidden, pumps report that the show is held.
   HostEvents pump(KeyQueue& keys) override;
-  // Gives the browser its turn until deadline. Past its deadline in two
-  // cases, as a stopped process is held: while the page is hidden (the
-  // show pauses, and the pacing starts afresh after it), and once the
-  // program is seen waiting for a key with nothing to draw, until a key.
+  // Gives the browser its turn until deadline, or until a key is typed.
   void waitForEvents(MonotonicClock::time_point deadline) override;
+  std::chrono::microseconds idleWait() const override;
   void giveBack() override;
 
   // Called by the page's keyboard listener.
@@ -58,9 +57,6 @@ class WebDisplay final : public Display {
   BlinkPhase shownPhase_ = BlinkPhase::Shown;
   bool blinking_ = false;
   std::vector<KeyStroke> typed_;
-  // Short waits in a row while the memory stayed at idleGeneration_.
-  int shortWaits_ = 0;
-  std::uint64_t idleGeneration_ = 0;
 };
 
 // Puts memory on the canvas and holds it there: the page keeps showing the
