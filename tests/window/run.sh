@@ -4,7 +4,9 @@
 # is read back with ImageMagick. A server that cannot be started fails the
 # test: nothing here is skipped.
 #
-# usage: run.sh ORBIVANE CLOSE-WINDOW   (KEEP=1 keeps the screenshots and logs)
+# usage: run.sh ORBIVANE CLOSE-WINDOW [unshared]   (KEEP=1 keeps the screenshots and logs)
+# unshared: the server offers no shared memory, as one on another machine,
+# so the window's pixels travel over the connection.
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
 . "$(dirname "$0")/../lib/checks.sh"
@@ -25,7 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$work" -screen 0 1280x1024x24
+if [ "${3:-}" = unshared ]; then
+  start_xvfb "$work" -screen 0 1280x1024x24 -extension MIT-SHM
+else
+  start_xvfb "$work" -screen 0 1280x1024x24
+fi
 export SDL_VIDEODRIVER=x11
 # For a sanitizer build of the program.
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
