@@ -33,25 +33,23 @@ void FramebufferPresenter::present(SDL_Window* window, const IndexedSource& pict
     sharedTried_ = true;
     shared_.attach(window);
   }
-  if (shared_.attached()) {
-    presentShared(window, picture, palette, changed, problems);
-  } else {
+  if (!shared_.attached() || !presentShared(window, picture, palette, changed)) {
     presentSurface(window, picture, palette, changed, problems);
   }
 }
 
-void FramebufferPresenter::presentShared(SDL_Window* window, const IndexedSource& picture,
-                                         const Palette& palette, const ChangedArea& changed,
-                                         ProblemLog& problems) {
+// A server that cannot take the image (one on another machine, which
+// offers shared memory all the same) is served through SDL from then on.
+bool FramebufferPresenter::presentShared(SDL_Window* window, const IndexedSource& picture,
+                                         const Palette& palette, const ChangedArea& changed) {
   Frame frame;
   SDL_GetWindowSizeInPixels(window, &frame.width, &frame.height);
-  if (frame.width <= 0 || frame.height <= 0) return;
+  if (frame.width <= 0 || frame.height <= 0) return true;
   std::uint32_t* pixels = shared_.pixels(frame.width, frame.height, frame.fresh);
   if (pixels == nullptr) {
-    problems.note("cannot make an image shared with the window system");
     shared_.release();
     wholeFrameDue_ = true;
-    return;
+    return false;
   }
   frame.target = {pixels, shared_.pitch()};
   for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -59,6 +57,7 @@ void FramebufferPresenter::presentShared(SDL_Window* window, const IndexedSource
   }
   frame.black = shared_.colour(0, 0, 0);
   if (draw(frame, picture, palette, changed)) shared_.show(shown_);
+  return true;
 }
 
 void FramebufferPresenter::presentSurface(SDL_Window* window, const IndexedSource& picture,

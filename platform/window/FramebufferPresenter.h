@@ -45,8 +45,9 @@ class FramebufferPresenter {
     WindowColours colours{};
     std::uint32_t black = 0;
   };
-  void presentShared(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
-                     const ChangedArea& changed, ProblemLog& problems);
+  // False when the shared image cannot be had.
+  bool presentShared(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
+                     const ChangedArea& changed);
   void presentSurface(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
                       const ChangedArea& changed, ProblemLog& problems);
   // Draws what must be redrawn into frame and lists it in shown_; false
