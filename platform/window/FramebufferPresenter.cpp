@@ -2,6 +2,8 @@
 
 #include <SDL_surface.h>
 
+#include <algorithm>
+
 namespace orbivane::platform::window {
 namespace {
 
