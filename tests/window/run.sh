@@ -79,6 +79,12 @@ top_colour() {
     grep -o '#[0-9A-F]\{6\}'
 }
 
+# The colour most pixels of a part (WIDTHxHEIGHT+X+Y) of a screenshot have.
+part_colour() {
+  convert "$work/$1.png" -crop "$2" +repage -format %c histogram:info:- | sort -rn | head -1 |
+    grep -o '#[0-9A-F]\{6\}'
+}
+
 at_least() { [ "$1" -ge "$2" ]; }
 below() { [ "$1" -lt "$2" ]; }
 differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" != "0" ]; }
@@ -308,6 +314,12 @@ if [ -n "$window" ]; then
   windowed=$(geometry)
   xdotool key F11
   check "F11 makes the window full screen" geometry_becomes 1280x1024
+  sleep 0.5
+  shot full
+  check "the full screen shows the picture in its 4:3 box" \
+    test "$(part_colour full 1280x900+0+62)" = '#0000AA'
+  check "the full screen has black bars above and below the box" \
+    test "$(part_colour full 1280x32+0+0)$(part_colour full 1280x32+0+992)" = '#000000#000000'
   xdotool key F11
   check "F11 again gives the window back its size" geometry_becomes "$windowed"
 
