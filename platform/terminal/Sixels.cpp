@@ -79,6 +79,24 @@ void SixelPicture::layout(int planeWidth, int planeHeight, PictureArea area, int
   cellHeight_ = cellHeight;
   sourceColumns_ = SourceMap(area.columns * cellWidth, planeWidth);
   sourceRows_ = SourceMap(area.rows * cellHeight, planeHeight);
+  wholeBytes_ = 0;
+}
+
+std::vector<SixelImage> SixelPicture::refresh(const IndexedPlane& plane, const Palette& palette,
+                                              const ChangedArea& changed, bool whole) {
+  std::vector<SixelImage> images;
+  if (!whole && wholeBytes_ > 0 && !changed.whole()) {
+    std::size_t bytes = 0;
+    for (const PictureArea& band : changedBands(changed)) {
+      images.push_back({band, encode(plane, palette, band)});
+      bytes += images.back().bytes.size();
+      if (bytes > wholeBytes_) break;
+    }
+    if (bytes <= wholeBytes_) return images;
+  }
+  images.assign(1, {area_, encode(plane, palette, area_)});
+  wholeBytes_ = images.front().bytes.size();
+  return images;
 }
 
 std::string SixelPicture::encode(const IndexedPlane& plane, const Palette& palette,
@@ -95,31 +113,46 @@ std::string SixelPicture::encode(const IndexedPlane& plane, const Palette& palet
   std::string body;
   unsigned used = 0;
   for (int sixelTop = top; sixelTop < top + height; sixelTop += kSixel) {
-    unsigned inRow = 0;
+    std::array<int, kColours> counts{};
     int rows = std::min(kSixel, top + height - sixelTop);
-    for (int row = 0; row < rows; ++row) {
-      const std::uint8_t* source =
-          plane.row(sourceRows_[static_cast<std::size_t>(sixelTop + row)]).data();
+    // Rows from the same plane row are set together.
+    for (int row = 0; row < rows;) {
+      const int* sourceRow = sourceRows_.data() + sixelTop;
+      int planeRow = sourceRow[row];
+      std::uint8_t bits = 0;
+      int weight = 0;
+      for (; row < rows && sourceRow[row] == planeRow; ++row, ++weight) {
+        bits = static_cast<std::uint8_t>(bits | 1u << row);
+      }
+      const std::uint8_t* source = plane.row(planeRow).data();
       const int* columns = sourceColumns_.data() + left;
-      auto bit = static_cast<std::uint8_t>(1u << row);
       for (int x = 0; x < width; ++x) {
         unsigned colour = source[columns[x]] & 0x0Fu;
-        sixels_[colour * static_cast<unsigned>(width) + static_cast<unsigned>(x)] |= bit;
-        inRow |= 1u << colour;
+        sixels_[colour * static_cast<unsigned>(width) + static_cast<unsigned>(x)] |= bits;
+        counts[colour] += weight;
       }
     }
-    bool first = true;
+    // The commonest colour fills the whole row first, in one run; the
+    // others are drawn over it. Its gaps would cost far more.
+    auto base = static_cast<unsigned>(std::ranges::max_element(counts) - counts.begin());
+    body += '#';
+    AppendNumber(body, static_cast<int>(base));
+    auto full = static_cast<std::uint8_t>((1u << rows) - 1);
+    std::uint8_t* sixels = sixels_.data() + base * static_cast<unsigned>(width);
+    std::fill(sixels, sixels + width, full);
+    AppendRun(body, sixels, width);
+    std::fill(sixels, sixels + width, std::uint8_t{0});
+    used |= 1u << base;
     for (unsigned colour = 0; colour < kColours; ++colour) {
-      if ((inRow & (1u << colour)) == 0) continue;
-      if (!first) body += '$';
-      first = false;
+      if (colour == base || counts[colour] == 0) continue;
+      body += '$';
       body += '#';
       AppendNumber(body, static_cast<int>(colour));
-      std::uint8_t* sixels = sixels_.data() + colour * static_cast<unsigned>(width);
+      sixels = sixels_.data() + colour * static_cast<unsigned>(width);
       AppendRun(body, sixels, width);
       std::fill(sixels, sixels + width, std::uint8_t{0});
+      used |= 1u << colour;
     }
-    used |= inRow;
     if (sixelTop + kSixel < top + height) body += '-';
   }
   // Pixels no sixel sets are left as they are (P2 = 1); the raster

@@ -21,6 +21,12 @@ namespace orbivane::platform::terminal {
 // sixels (six pixel rows) tall.
 int SixelBandRows(int cellHeight);
 
+// One sixel image, to be written with the cursor at the top left of part.
+struct SixelImage {
+  PictureArea part;
+  std::string bytes;
+};
+
 class SixelPicture {
  public:
   // The plane shown in area, whose cells are cellWidth × cellHeight pixels.
@@ -36,6 +42,13 @@ class SixelPicture {
   // cursor at part's top left. Pixels left out of the image (below its
   // last row, in a sixel it does not fill) stay as the terminal has them.
   std::string encode(const IndexedPlane& plane, const Palette& palette, PictureArea part);
+
+  // What brings a terminal that shows the picture as last sent up to the
+  // plane as it stands: the bands over the changed pixels, or the whole
+  // area when asked for or when the bands would cost more bytes than the
+  // last whole picture did.
+  std::vector<SixelImage> refresh(const IndexedPlane& plane, const Palette& palette,
+                                  const ChangedArea& changed, bool whole);
 
   // The parts of the area over the changed pixels of a plane of the
   // layout's size: bands of SixelBandRows() cell rows from the area's top
@@ -53,6 +66,8 @@ class SixelPicture {
   // each pixel row.
   std::vector<int> sourceColumns_;
   std::vector<int> sourceRows_;
+  // The bytes of the last whole picture, 0 before the first.
+  std::size_t wholeBytes_ = 0;
   // One sixel row of an image being encoded: the six bits of each pixel
   // column, for each colour.
   std::vector<std::uint8_t> sixels_;

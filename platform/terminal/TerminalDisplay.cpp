@@ -312,23 +312,14 @@ void TerminalDisplay::presentSixels(PictureArea area, int cellWidth, int cellHei
   }
   Palette palette = PaletteOf(memory);
   // Bands placed at cells line up with the rest only where the terminal
-  // said how big its cells are; bands over most of the picture cost more
-  // than the picture.
-  bool inBands = sixelsComplete_ && size_.cellWidth > 0 && size_.cellHeight > 0 &&
-                 palette == sixelPalette_ && !memory.changed.whole();
-  std::vector<PictureArea> bands;
-  if (inBands) {
-    bands = sixels_->changedBands(memory.changed);
-    int cells = 0;
-    for (const PictureArea& band : bands) cells += band.rows * band.columns;
-    inBands = cells * 2 <= area.rows * area.columns;
-  }
+  // said how big its cells are.
+  bool whole =
+      !sixelsComplete_ || size_.cellWidth <= 0 || size_.cellHeight <= 0 || palette != sixelPalette_;
   sixelPalette_ = palette;
   sixelsComplete_ = true;
-  if (!inBands) bands.assign(1, area);
-  for (const PictureArea& band : bands) {
-    output_.moveTo(band.top, band.left);
-    output_.image(sixels_->encode(memory.plane, palette, band));
+  for (const SixelImage& image : sixels_->refresh(memory.plane, palette, memory.changed, whole)) {
+    output_.moveTo(image.part.top, image.part.left);
+    output_.image(image.bytes);
   }
 }
 
