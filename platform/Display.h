@@ -94,11 +94,12 @@ class Display {
   // seen in time even where a signal does not end the wait.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
-  // How long a key poll may wait for a key once the program is seen doing
-  // nothing but poll. A surface whose waits end at once for a key, a host
-  // event or a termination signal may give a long time; one without such
-  // a source of events keeps it short, so the program still runs on.
-  virtual std::chrono::microseconds idleWait() const { return std::chrono::milliseconds(1); }
+  // Whether waitForEvents() ends at once when a key, a host event or a
+  // termination signal arrives. On such a surface the run time may sleep
+  // long: a program seen doing nothing but poll waits there for its key, and
+  // frames shorter than a present sleep on to the next present, then run one
+  // after another. Without it, waits stay short so the program runs on.
+  virtual bool waitsEndOnEvents() const { return false; }
 
   // Program time ran from from to to with the memory as it stands now on
   // the screen (see ProgramTimeObserver). Called after takeOver() only, from

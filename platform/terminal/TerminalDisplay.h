@@ -46,7 +46,7 @@ class TerminalDisplay final : public Display {
   void discardTypedKeys() override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
   // Waits end at a key, a host event or a signal: the idle program sleeps.
-  std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
+  bool waitsEndOnEvents() const override { return true; }
   void giveBack() override;
 
  private:

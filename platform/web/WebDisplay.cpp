@@ -58,10 +58,6 @@ namespace {
 
 // The browser presents at its own refresh rate; more often is never seen.
 constexpr auto kPresentInterval = std::chrono::microseconds(1'000'000 / 60);
-// A key ends every wait of the page at once, so a program that only polls
-// may wait long: a browser wakes a page's timer at most every 4 ms, and each
-// wake costs far more than a native one.
-constexpr auto kIdleWait = std::chrono::seconds(1);
 
 std::uint32_t Rgba(Rgb colour) {
   // ImageData is R, G, B, A in memory order; wasm is little-endian.
@@ -155,10 +151,6 @@ void WebDisplay::waitForEvents(MonotonicClock::time_point deadline) {
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
   orbivane_sleep_until_woken(
       static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
-}
-
-std::chrono::microseconds WebDisplay::idleWait() const {
-  return kIdleWait;
 }
 
 void WebDisplay::giveBack() {

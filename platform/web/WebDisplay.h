@@ -43,7 +43,7 @@ class WebDisplay final : public Display {
   HostEvents pump(KeyQueue& keys) override;
   // Gives the browser its turn until deadline, or until a key is typed.
   void waitForEvents(MonotonicClock::time_point deadline) override;
-  std::chrono::microseconds idleWait() const override;
+  bool waitsEndOnEvents() const override { return true; }
   void giveBack() override;
 
   // Called by the page's keyboard listener.

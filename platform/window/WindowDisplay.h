@@ -44,7 +44,7 @@ class WindowDisplay final : public Display {
   HostEvents pump(KeyQueue& keys) override;
   void waitForEvents(MonotonicClock::time_point deadline) override;
   // Waits end at a key, a host event or a signal: the idle program sleeps.
-  std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
+  bool waitsEndOnEvents() const override { return true; }
   void programTimePassed(ProgramTime from, ProgramTime to) override;
   void giveBack() override;
 

@@ -16,6 +16,11 @@ using Clock = SurfaceDriver::Clock;
 
 // Slices of a wait for redirected input, so the surface is still served.
 constexpr auto kInputSlice = std::chrono::milliseconds(10);
+// How long a poll of a program seen doing nothing but poll waits for a key:
+// long where a key ends the display's waits at once; otherwise short, so
+// the program still runs on.
+constexpr auto kIdleWaitForEvents = std::chrono::seconds(1);
+constexpr auto kIdleWaitBlind = std::chrono::milliseconds(1);
 
 std::string ReadRedirectedKey(RunTime& run) {
   for (;;) {
@@ -45,7 +50,9 @@ void IdleIfSpinning(RunTime& run) {
   KeyboardState& keyboard = run.keyboard;
   if (keyboard.emptyPolls >= 2 && keyboard.generationAtEmptyPoll == run.memory.generation) {
     Clock::time_point start = Clock::now();
-    run.driver.waitForKey(start + run.display.idleWait());
+    Clock::duration wait =
+        run.display.waitsEndOnEvents() ? Clock::duration(kIdleWaitForEvents) : kIdleWaitBlind;
+    run.driver.waitForKey(start + wait);
     // The user's wait is part of the show; a script's keys never wait.
     PassProgramTime(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
   }

@@ -22,6 +22,7 @@ SurfaceDriver::SurfaceDriver(platform::Display& display, platform::DisplayMemory
 
 void SurfaceDriver::poll() {
   Clock::time_point now = Clock::now();
+  if (catchingUp(now)) return;
   if (now - lastPump_ >= kPumpInterval) pump(now);
   presentIfDue(now);
   holdWhileAsked();
@@ -61,7 +62,21 @@ SurfaceDriver::Clock::time_point SurfaceDriver::nextWake(Clock::time_point deadl
   return wake;
 }
 
+SurfaceDriver::Clock::time_point SurfaceDriver::sleepOnTo(Clock::time_point deadline) const {
+  if (!presenting_ || !display_.waitsEndOnEvents()) return deadline;
+  return std::max(deadline, lastPresent_ + display_.presentInterval());
+}
+
+// Catching up lasts as long as the frames due before the end of the sleep
+// take to run, a few microseconds each: a program that has long stopped
+// pacing its frames is served again.
+bool SurfaceDriver::catchingUp(Clock::time_point now) const {
+  return catchingUp_ && now - sleptOnTo_ < kPumpInterval;
+}
+
 void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
+  if (end == WaitEnd::AtDeadline && deadline <= sleptOnTo_) return;
+  catchingUp_ = false;
   for (;;) {
     Clock::time_point now = Clock::now();
     pump(now);
@@ -73,7 +88,14 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     }
     if (now >= deadline) return;
     if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
-    display_.waitForEvents(nextWake(deadline));
+    Clock::time_point sleep = end == WaitEnd::AtDeadline ? sleepOnTo(deadline) : deadline;
+    display_.waitForEvents(nextWake(sleep));
+    Clock::time_point woke = Clock::now();
+    if (sleep > deadline && woke >= deadline) {
+      sleptOnTo_ = woke;
+      catchingUp_ = true;
+      return;
+    }
   }
 }
 

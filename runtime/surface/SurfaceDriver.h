@@ -30,6 +30,14 @@ class SurfaceDriver {
   void poll();
   // Poll and sleep until deadline, or until the host asks the program to end.
   // A hold of the show stretches the wait by as long as it lasted.
+  //
+  // Where the display's waits end at once for its events, a wait whose
+  // deadline comes before the next present sleeps on to that present: the
+  // frames due meanwhile are then run one after another, their waits and
+  // polls returning at once without collecting events, and whatever ended
+  // the sleep is collected by the first wait due after it. So each frame
+  // sees the keys it would have seen had it run on time, and the screen
+  // shows at each present what it would have shown.
   void waitUntil(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtDeadline); }
   // Poll and sleep until a key is in the buffer, the host asks to end, or
   // deadline.
@@ -60,6 +68,11 @@ class SurfaceDriver {
   void present(Clock::time_point now);
   void presentIfDue(Clock::time_point now);
   Clock::time_point nextWake(Clock::time_point deadline) const;
+  // How long a wait for deadline may sleep: on to the next present where
+  // the display's waits end at once for its events, else to the deadline.
+  Clock::time_point sleepOnTo(Clock::time_point deadline) const;
+  // Frames whose time is past are being run after a wait slept on.
+  bool catchingUp(Clock::time_point now) const;
 
   platform::Display& display_;
   platform::DisplayMemory& memory_;
@@ -72,6 +85,10 @@ class SurfaceDriver {
   Clock::time_point lastPump_{};
   Clock::time_point lastPresent_{};
   std::optional<int> endRequest_;
+  // When the last wait that slept on past its deadline ended: frames due
+  // until then run without collecting events.
+  Clock::time_point sleptOnTo_{};
+  bool catchingUp_ = false;
 };
 
 }  // namespace orbivane

@@ -67,7 +67,7 @@ class WaitingDisplay final : public platform::Display {
     waits.push_back(deadline - platform::MonotonicClock::now());
     keyArrived_ = true;
   }
-  std::chrono::microseconds idleWait() const override { return std::chrono::seconds(1); }
+  bool waitsEndOnEvents() const override { return true; }
   void giveBack() override {}
 
   std::vector<platform::MonotonicClock::duration> waits;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/pacing/Pacing.h"
@@ -10,7 +12,94 @@
 namespace orbivane {
 namespace {
 
+using Clock = SurfaceDriver::Clock;
+using std::chrono::milliseconds;
+
 class SurfaceDriverTest : public testing::RunTimeTest {};
+
+// A surface whose waits a key ends at once, presenting every 60 ms. One key
+// arrives halfway through the first wait of 20 ms or more after the first
+// present, and ends that wait.
+class KeyedDisplay final : public platform::Display {
+ public:
+  platform::DisplayReport report() const override { return {}; }
+  void takeOver(const platform::DisplayMemory&) override {}
+  void present() override { ++presents; }
+  std::chrono::microseconds presentInterval() const override { return milliseconds(60); }
+  platform::HostEvents pump(platform::KeyQueue& keys) override {
+    if (keyArrived != Clock::time_point{} && !keyTaken_) keyTaken_ = keys.push({'k', 37});
+    return {};
+  }
+  void waitForEvents(Clock::time_point deadline) override {
+    ++waits;
+    Clock::time_point now = Clock::now();
+    if (withKey && presents > 0 && keyArrived == Clock::time_point{} &&
+        deadline - now >= milliseconds(20)) {
+      std::this_thread::sleep_until(now + (deadline - now) / 2);
+      keyArrived = Clock::now();
+      return;
+    }
+    std::this_thread::sleep_until(deadline);
+  }
+  bool waitsEndOnEvents() const override { return true; }
+  void giveBack() override {}
+
+  bool withKey = true;
+  Clock::time_point keyArrived{};
+  int waits = 0;
+  int presents = 0;
+
+ private:
+  bool keyTaken_ = false;
+};
+
+class SleepingOnTest : public ::testing::Test {
+ protected:
+  SleepingOnTest() : run_(display), scope_(run_) {
+    StartRuntime(run_);
+    run_.handles = {};
+    SetScreenMode(1, 0);
+  }
+  // One frame of a show of 1 ms frames: the key step, a line, the pacing.
+  // Returns the key polled, and when the frame was due to start.
+  std::pair<std::string, Clock::time_point> Frame(int frame) {
+    Clock::time_point due = run_.pacing.deadline;
+    std::string key = PollKey();
+    auto row = static_cast<std::int16_t>(frame % 200);
+    DrawLine(0, row, 100, row, static_cast<std::int16_t>(1 + frame % 3));
+    PacingLoop(95);
+    return {key, due};
+  }
+
+  KeyedDisplay display;
+
+ private:
+  RunTime run_;
+  RunTimeScope scope_;
+};
+
+TEST_F(SleepingOnTest, FramesShorterThanAPresentWaitOnlyForThePresents) {
+  display.withKey = false;
+  constexpr int kFrames = 200;  // about 200 ms
+  for (int frame = 0; frame < kFrames; ++frame) Frame(frame);
+  EXPECT_GE(display.presents, 2) << "the frames are shown as they go";
+  EXPECT_LE(display.waits, kFrames / 10) << "a wait for every frame";
+}
+
+// The frames run to catch up after the key ended a wait must not see it
+// before their time, and the frame due after it must.
+TEST_F(SleepingOnTest, EachFrameSeesTheKeysItWouldHaveSeenOnTime) {
+  std::optional<Clock::time_point> seenBy;
+  for (int frame = 0; frame < 400 && !seenBy; ++frame) {
+    auto [key, due] = Frame(frame);
+    if (!key.empty()) seenBy = due;
+  }
+  ASSERT_NE(display.keyArrived, Clock::time_point{}) << "no wait was long enough for the key";
+  ASSERT_TRUE(seenBy) << "the key was never seen";
+  EXPECT_GE(*seenBy, display.keyArrived) << "a frame due before the key saw it";
+  EXPECT_LT(*seenBy, display.keyArrived + milliseconds(15))
+      << "the key was kept back from the frames due after it";
+}
 
 TEST_F(SurfaceDriverTest, PresentsOnlyChangesAndNoOftenerThanTheSurfaceAsks) {
   PollKey();
@@ -32,7 +121,6 @@ TEST_F(SurfaceDriverTest, PresentsOnlyChangesAndNoOftenerThanTheSurfaceAsks) {
 // A hold of the show during a frame's wait: the frame ends that much later
 // and the next frame is paced from there, not run at once to catch up.
 TEST_F(SurfaceDriverTest, AFrameHeldCarriesOnFromTheEndOfTheHold) {
-  using Clock = SurfaceDriver::Clock;
   constexpr auto kHold = std::chrono::milliseconds(20);
   PacingLoop(500);
   Clock::time_point holdEnd = Clock::now() + kHold;
@@ -49,7 +137,6 @@ TEST_F(SurfaceDriverTest, AFrameHeldCarriesOnFromTheEndOfTheHold) {
 // A hold seen by a key poll: the poll returns once the hold is over, and the
 // pacing of the next frame starts from there.
 TEST_F(SurfaceDriverTest, AKeyPollHeldReturnsAfterTheHold) {
-  using Clock = SurfaceDriver::Clock;
   constexpr auto kHold = std::chrono::milliseconds(20);
   PacingLoop(500);
   Clock::time_point holdEnd = Clock::now() + kHold;
