@@ -235,6 +235,11 @@ TEST(SixelsTest, ARefreshSendsOnlyWhatChangedAndTheWholeWhereThatCostsLess) {
   for (const SixelImage& band : bands) cells += band.part.rows * band.part.columns;
   EXPECT_LE(cells, area.rows * area.columns / 10);
   EXPECT_EQ(sixels.refresh(plane, palette, changed, true).front().part, area) << "asked whole";
+  // Laid out again, as after a resize: the terminal shows none of it yet.
+  sixels.layout(160, 100, area, 8, 15);
+  std::vector<SixelImage> anew = sixels.refresh(plane, palette, changed, false);
+  ASSERT_EQ(anew.size(), 1u);
+  EXPECT_EQ(anew.front().part, area);
 
   // Noise over every row costs more in bands than the last whole picture,
   // a flat one, did: the whole picture goes instead.
