@@ -85,7 +85,8 @@ void SixelPicture::layout(int planeWidth, int planeHeight, PictureArea area, int
 std::vector<SixelImage> SixelPicture::refresh(const IndexedPlane& plane, const Palette& palette,
                                               const ChangedArea& changed, bool whole) {
   std::vector<SixelImage> images;
-  if (!whole && wholeBytes_ > 0 && !changed.whole()) {
+  bool recorded = changed.width() == planeWidth_ && changed.height() == planeHeight_;
+  if (!whole && wholeBytes_ > 0 && recorded && !changed.whole()) {
     std::size_t bytes = 0;
     for (const PictureArea& band : changedBands(changed)) {
       images.push_back({band, encode(plane, palette, band)});
