@@ -21,6 +21,7 @@
 #include "platform/terminal/ImageProtocol.h"
 #include "platform/terminal/Layout.h"
 #include "platform/terminal/ProtocolQuery.h"
+#include "platform/terminal/Sixels.h"
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -127,8 +128,9 @@ TerminalDisplay::TerminalDisplay(std::optional<GraphicsKind> graphicsChoice)
   }
   capabilities_ = CapabilitiesOf(facts);
   output_ = TerminalOutput(capabilities_.depth);
-  if (capabilities_.graphics == GraphicsKind::Sixels ||
-      capabilities_.graphics == GraphicsKind::Kitty) {
+  if (capabilities_.graphics == GraphicsKind::Sixels) {
+    sixels_ = std::make_unique<SixelPicture>();
+  } else if (capabilities_.graphics == GraphicsKind::Kitty) {
     images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
   }
 }
@@ -199,7 +201,7 @@ void TerminalDisplay::takeTerminal() {
 }
 
 std::chrono::microseconds TerminalDisplay::presentInterval() const {
-  bool image = images_ && memory_ != nullptr && memory_->mode.isGraphics();
+  bool image = pictures() && memory_ != nullptr && memory_->mode.isGraphics();
   if (!image) return kCellInterval;
   auto sending = std::chrono::microseconds(imageBytes_ * 1'000'000 / kImageBytesPerSecond);
   return std::max<std::chrono::microseconds>(kImageInterval, sending);
@@ -212,6 +214,7 @@ void TerminalDisplay::redrawAll() {
   shown_.resize(size_.rows, size_.columns);
   next_.resize(size_.rows, size_.columns);
   symbolsMapped_ = false;
+  sixelsComplete_ = false;
 }
 
 void TerminalDisplay::present() {
@@ -220,7 +223,7 @@ void TerminalDisplay::present() {
     presentLines(MonotonicClock::now());
     return;
   }
-  if (images_ && memory_->mode.isGraphics() && fitsScreen()) {
+  if (pictures() && memory_->mode.isGraphics() && fitsScreen()) {
     presentImage();
     imageBytes_ = static_cast<std::int64_t>(output_.bytes().size());
   } else {
@@ -288,11 +291,36 @@ void TerminalDisplay::presentImage() {
   // The bottom row stays free: a picture that reached it would scroll the screen.
   PictureArea area = FitPicture(std::max(size_.rows - 1, 1), size_.columns,
                                 static_cast<double>(cellHeight) / cellWidth);
+  if (sixels_) {
+    presentSixels(area, cellWidth, cellHeight);
+    return;
+  }
   std::string encoded =
       images_->encode(memory_->plane, PaletteOf(*memory_), area, cellWidth, cellHeight);
-  if (capabilities_.graphics == GraphicsKind::Kitty) output_.deleteImages();
+  output_.deleteImages();
   output_.moveTo(area.top, area.left);
   output_.image(encoded);
+}
+
+void TerminalDisplay::presentSixels(PictureArea area, int cellWidth, int cellHeight) {
+  const DisplayMemory& memory = *memory_;
+  int width = memory.plane.width();
+  int height = memory.plane.height();
+  if (!sixels_->laidOutFor(width, height, area, cellWidth, cellHeight)) {
+    sixels_->layout(width, height, area, cellWidth, cellHeight);
+    sixelsComplete_ = false;
+  }
+  Palette palette = PaletteOf(memory);
+  // Bands placed at cells line up with the rest only where the terminal
+  // said how big its cells are.
+  bool whole =
+      !sixelsComplete_ || size_.cellWidth <= 0 || size_.cellHeight <= 0 || palette != sixelPalette_;
+  sixelPalette_ = palette;
+  sixelsComplete_ = true;
+  for (const SixelImage& image : sixels_->refresh(memory.plane, palette, memory.changed, whole)) {
+    output_.moveTo(image.part.top, image.part.left);
+    output_.image(image.bytes);
+  }
 }
 
 void TerminalDisplay::presentLines(MonotonicClock::time_point now) {
