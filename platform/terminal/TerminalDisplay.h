@@ -130,6 +130,7 @@ class TerminalDisplay final : public Display {
 
   // A terminal that takes plain lines only gets the text screen once it
   // has stood still for a moment.
+  static constexpr auto kSettleTime = std::chrono::milliseconds(250);
   std::vector<TextCell> printedCells_;
   bool linesPending_ = false;
   MonotonicClock::time_point lastChange_{};
