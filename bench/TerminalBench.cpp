@@ -1,7 +1,8 @@
 // The terminal display's refresh in a graphics mode: this surface's own
 // symbol mapping beside libchafa's symbol and sixel encoders, on frames of
-// the show at 160 × 50 and 80 × 25 cells. Counters: bytes written per
-// refresh, and how many of a thin line's cells show it.
+// the show at 160 × 50 and 80 × 25 cells, and this surface's own sixels,
+// whole or in changed bands. Counters: bytes written per refresh, and how
+// many of a thin line's cells show it.
 
 #include <benchmark/benchmark.h>
 #include <chafa.h>
@@ -13,6 +14,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/terminal/CellGrid.h"
 #include "platform/terminal/ImageProtocol.h"
+#include "platform/terminal/Sixels.h"
 #include "platform/terminal/Symbols.h"
 #include "platform/terminal/TerminalOutput.h"
 
@@ -39,6 +41,8 @@ class Show {
     }
   }
   const platform::DisplayMemory& memory() const { return show_.memory(); }
+  // As the surface driver does after each present.
+  void clearChanged() { show_.run().memory.changed.clear(); }
   void mix() { show_.segment().mixing = kTrue; }
 
  private:
@@ -179,6 +183,37 @@ void BM_ChafaSixels(benchmark::State& state) {
   state.counters["bytes_per_refresh"] = bytes;
 }
 BENCHMARK(BM_ChafaSixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// This surface's sixels of the show in a 160 × 50 terminal of 16 × 32
+// pixel cells (tmux's), a refresh after every few frames: bands of the
+// changed cell rows, or the whole picture where they cost more. At the
+// default speed the show draws about 26 frames in the 100 ms between two
+// pictures.
+void BM_SixelRefresh(benchmark::State& state) {
+  int framesPerRefresh = static_cast<int>(state.range(0));
+  Show show;
+  show.mix();
+  platform::terminal::SixelPicture sixels;
+  sixels.layout(640, 350, FitPicture(49, 160, 2.0), 16, 32);
+  platform::Palette palette = platform::PaletteOf(show.memory());
+  sixels.refresh(show.memory().plane, palette, show.memory().changed, true);
+  double bytes = 0;
+  double wholes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    show.clearChanged();
+    show.step(framesPerRefresh);
+    state.ResumeTiming();
+    std::vector<platform::terminal::SixelImage> images =
+        sixels.refresh(show.memory().plane, palette, show.memory().changed, false);
+    for (const auto& image : images) bytes += static_cast<double>(image.bytes.size());
+    if (images.size() == 1 && images.front().part == sixels.area()) ++wholes;
+  }
+  double refreshes = static_cast<double>(state.iterations());
+  state.counters["bytes_per_refresh"] = bytes / refreshes;
+  state.counters["whole_share"] = wholes / refreshes;
+}
+BENCHMARK(BM_SixelRefresh)->Arg(1)->Arg(4)->Arg(26)->Unit(benchmark::kMillisecond);
 
 // A 640×350 picture of thin lines in four directions, one pixel wide.
 platform::DisplayMemory ThinLines() {

@@ -28,6 +28,7 @@
 namespace orbivane::platform::terminal {
 
 class ImageEncoder;
+class SixelPicture;
 
 class TerminalDisplay final : public Display {
  public:
@@ -59,6 +60,9 @@ class TerminalDisplay final : public Display {
 
   void presentCells();
   void presentImage();
+  // Whole, or only the bands over the pixels that changed.
+  void presentSixels(PictureArea area, int cellWidth, int cellHeight);
+  bool pictures() const { return sixels_ || images_; }
   // The terminal shows the memory's screen whole; else a notice stands in
   // for it.
   bool fitsScreen() const;
@@ -104,15 +108,16 @@ class TerminalDisplay final : public Display {
   // next_ holds the symbols of the plane as last mapped, in this palette.
   bool symbolsMapped_ = false;
   Palette mappedPalette_{};
+  // Kitty pictures; sixels are encoded by sixels_.
   std::unique_ptr<ImageEncoder> images_;
+  std::unique_ptr<SixelPicture> sixels_;
   bool imageShown_ = false;
-  // The terminal shows the whole picture of this area and palette, so a
-  // refresh may send only what changed.
-  bool imageComplete_ = false;
+  // The terminal shows the whole sixel picture of sixels_'s layout in
+  // sixelPalette_, so a refresh may send only the bands that changed.
+  bool sixelsComplete_ = false;
+  Palette sixelPalette_{};
   // The size of the last picture sent, which sets the time until the next.
   std::int64_t imageBytes_ = 0;
-  PictureArea imageArea_{};
-  Palette imagePalette_{};
   InputDecoder decoder_;
   // Keys typed while the terminal was asked about its protocols.
   std::string typedEarly_;
@@ -125,6 +130,7 @@ class TerminalDisplay final : public Display {
 
   // A terminal that takes plain lines only gets the text screen once it
   // has stood still for a moment.
+  static constexpr auto kSettleTime = std::chrono::milliseconds(250);
   std::vector<TextCell> printedCells_;
   bool linesPending_ = false;
   MonotonicClock::time_point lastChange_{};

@@ -2,8 +2,12 @@
 # Sixels in a real terminal that draws them: Debian's xterm as a VT340 on its
 # own Xvfb server. TERM says nothing of sixels (the terminal database does
 # not know them for "screen"), so the picture shows only if the program
-# asked the terminal. What xterm shows, held with Ctrl+S, is compared with
-# the program's own last screen, scaled to the same size.
+# asked the terminal. The show runs for a while, so that most pictures are
+# bands of the changed cell rows; what xterm then shows, held with Ctrl+S,
+# must be the program's own last screen scaled to the same size, pixel for
+# pixel: a band placed a pixel row off, or scaled on its own, leaves pixels
+# that do not match. Run at font sizes whose cells are 8 × 17 and 8 × 15
+# pixels, so bands are 6 and 2 cell rows tall.
 # usage: xterm-sixels.sh ORBIVANE   (KEEP=1 keeps the screenshots)
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
@@ -33,43 +37,70 @@ eventually() {
 
 start_xvfb "$work" -screen 0 1280x1024x24
 
-xterm -ti vt340 -geometry 100x40 -fa Monospace -fs 10 -e sh -c "TERM=screen '$orbivane' --display=terminal \
-  --screenshot='$work/last.png' </dev/tty 2>'$work/program.err' & echo \$! >'$work/pid'; \
-  wait \$!; echo \$? >'$work/status'" &
-terminal=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --class xterm | head -1)
-[ -n "$window" ] || fail "xterm did not open"
-# xterm takes no keys sent to it by other clients: they are typed, focused.
-timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
-eventually test -s "$work/pid" || fail "the program did not start"
-sleep 1
-# A key starts the show; two B make the background green under blue lines.
-for key in space b b; do
-  xdotool key "$key"
-  sleep 0.5
-done
-xdotool key ctrl+s
-sleep 1
-import -window "$window" "$work/xterm.png"
-kill -TERM "$(cat "$work/pid")"
-eventually test -s "$work/status" || fail "the program did not end on SIGTERM"
-[ "$(cat "$work/status")" = 143 ] || fail "status $(cat "$work/status"), not 143"
-[ -s "$work/last.png" ] || fail "no last screen written"
-[ ! -s "$work/program.err" ] || fail "the program complained: $(cat "$work/program.err")"
+# show_at FONT-SIZE: the show in xterm at that font size, checked.
+show_at() {
+  local size=$1 run="$work/$1"
+  mkdir "$run"
+  # xterm's log keeps every byte the program wrote to it.
+  xterm -ti vt340 -geometry 100x40 -fa Monospace -fs "$size" -l -lf "$run/written" \
+    -e sh -c "TERM=screen '$orbivane' --display=terminal --screenshot='$run/last.png' \
+    </dev/tty 2>'$run/program.err' & echo \$! >'$run/pid'; wait \$!; echo \$? >'$run/status'" &
+  terminal=$!
+  local window
+  window=$(timeout 10 xdotool search --sync --onlyvisible --class xterm | head -1)
+  [ -n "$window" ] || fail "xterm did not open"
+  # xterm takes no keys sent to it by other clients: they are typed, focused.
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  eventually test -s "$run/pid" || fail "the program did not start"
+  sleep 1
+  # A key starts the show; two B make the background green under blue lines.
+  for key in space b b; do
+    xdotool key "$key"
+    sleep 0.5
+  done
+  sleep 1
+  xdotool key ctrl+s
+  sleep 1
+  import -window "$window" "$run/xterm.png"
+  kill -TERM "$(cat "$run/pid")"
+  eventually test -s "$run/status" || fail "the program did not end on SIGTERM"
+  [ "$(cat "$run/status")" = 143 ] || fail "status $(cat "$run/status"), not 143"
+  wait "$terminal"
+  terminal=
+  [ -s "$run/last.png" ] || fail "no last screen written"
+  [ ! -s "$run/program.err" ] || fail "the program complained: $(cat "$run/program.err")"
 
-# The picture is the green area of the terminal's window.
-area=$(convert "$work/xterm.png" -fill black -fuzz 5% +opaque '#00AA00' -format %@ info:)
-size=${area%%+*}
-width=${size%x*}
-height=${size#*x}
-[ "$width" -ge 400 ] && [ "$height" -ge 250 ] || fail "no sixel picture in xterm (green area $area)"
-ratio=$((width * 1000 / height))
-[ "$ratio" -ge 1233 ] && [ "$ratio" -le 1433 ] ||
-  fail "the picture is $size, not of the monitor's 4:3 shape"
-convert "$work/xterm.png" -crop "$area" +repage "$work/shown.png"
-convert "$work/last.png" -filter point -resize "${size}!" "$work/expected.png"
-difference=$(compare -metric RMSE "$work/shown.png" "$work/expected.png" null: 2>&1 |
-  sed 's/.*(\(.*\))/\1/')
-awk -v d="$difference" 'BEGIN { exit !(d < 0.15) }' ||
-  fail "xterm's picture differs from the last screen (RMSE $difference)"
-echo "ok - xterm shows the picture in sixels (area $area, RMSE $difference)"
+  # The picture is the green area of the terminal's window.
+  local area width height
+  area=$(convert "$run/xterm.png" -fill black -fuzz 5% +opaque '#00AA00' -format %@ info:)
+  width=${area%%x*}
+  height=${area#*x}
+  height=${height%%+*}
+  [ "$width" -ge 400 ] && [ "$height" -ge 250 ] ||
+    fail "no sixel picture in xterm at size $size (green area $area)"
+  local ratio=$((width * 1000 / height))
+  [ "$ratio" -ge 1233 ] && [ "$ratio" -le 1433 ] ||
+    fail "the picture is ${width}x$height, not of the monitor's 4:3 shape"
+
+  # The pictures sent: the raster attributes of each give its size.
+  grep -ao '"1;1;[0-9]*;[0-9]*' "$run/written" | cut -d';' -f3,4 >"$run/sizes"
+  local whole bands
+  whole=$(grep -c "^$width;$height\$" "$run/sizes")
+  bands=$(grep -vc "^$width;$height\$" "$run/sizes")
+  [ "$whole" -ge 1 ] || fail "no whole picture of ${width}x$height sent at size $size"
+  [ "$bands" -ge 10 ] || fail "only $bands bands sent at size $size"
+
+  convert "$run/xterm.png" -crop "$area" +repage "$run/shown.png"
+  convert "$run/last.png" -filter point -resize "${width}x$height!" "$run/expected.png"
+  # Sixel colours are percentages: 170 comes back as 171.
+  local differing
+  differing=$(compare -metric AE -fuzz 2% "$run/shown.png" "$run/expected.png" \
+    "$run/difference.png" 2>&1)
+  [ "$differing" = 0 ] ||
+    fail "xterm's picture at size $size differs from the last screen in $differing pixels"
+  echo "ok - xterm at font size $size shows the last screen exactly, after $bands bands" \
+    "and $whole whole pictures of ${width}x$height"
+}
+
+show_at 10
+show_at 9
