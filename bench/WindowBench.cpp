@@ -11,9 +11,11 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/BouncingTrail.h"
 #include "platform/DisplayMemory.h"
+#include "platform/window/Scaling.h"
 #include "platform/window/WindowDisplay.h"
 #include "runtime/screen/Line.h"
 
@@ -114,6 +116,36 @@ void BM_PresentShowFrame(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PresentShowFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(600);
+
+// The conversion alone, of a whole frame into memory of its own, with no
+// window: state.range(0) microseconds of sleep before each, the paced case
+// at one display refresh, where caches and clocks have cooled since the last.
+void BM_ScaleWholeGraphicsFrame(benchmark::State& state) {
+  DisplayMemory memory = GraphicsMemory();
+  Scatter(memory, 3);
+  window::WindowColours colours{};
+  for (std::uint32_t i = 0; i < colours.size(); ++i) colours[i] = i * 0x0A0B0Cu;
+  PixelRect box{0, 0, 960, 720};
+  window::PictureScaler scaler;
+  scaler.layout(640, 350, box, window::ScaleMode::Sharp);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(box.width() * box.height()));
+  const IndexedPlane& plane = memory.plane;
+  window::IndexedSource source{plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::microseconds(state.range(0)));
+    auto start = std::chrono::steady_clock::now();
+    scaler.draw(source, colours, box, {out.data(), box.width()});
+    benchmark::DoNotOptimize(out.data());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_ScaleWholeGraphicsFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Arg(0)
+    ->Arg(16667)
+    ->Iterations(300);
 
 // Every cell changes colour: the title screen's first present.
 void BM_PresentWholeTextFrame(benchmark::State& state) {

@@ -1,7 +1,9 @@
 #pragma once
 
-// Shows the picture in the window's own framebuffer, which the window system
-// takes from shared memory. The rectangles of the picture that changed are
+// Shows the picture in a framebuffer of the window's, which the window
+// system takes from shared memory: on X an image of the presenter's own,
+// handed over without waiting for the copy, elsewhere the framebuffer SDL
+// keeps for the window. The rectangles of the picture that changed are
 // converted and scaled in one pass straight into the framebuffer, and only
 // the window pixels they cover are handed to the window system.
 
@@ -13,6 +15,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/window/ProblemLog.h"
 #include "platform/window/Scaling.h"
+#include "platform/window/SharedImage.h"
 
 namespace orbivane::platform::window {
 
@@ -27,17 +30,40 @@ class FramebufferPresenter {
                const ChangedArea& changed, ProblemLog& problems);
   // The next present redraws the whole window: it was exposed or resized.
   void redrawAll() { wholeFrameDue_ = true; }
+  // Whether presents leave the window's SDL connection alone.
+  bool presentsApart() const { return shared_.attached(); }
+  // Needed before the window goes.
   void release();
 
  private:
-  void fillBorders(SDL_Surface* screen, const PixelRect& box);
+  // A framebuffer to draw into, and its colours.
+  struct Frame {
+    PixelTarget target;
+    int width = 0;
+    int height = 0;
+    bool fresh = false;  // it holds nothing shown before
+    WindowColours colours{};
+    std::uint32_t black = 0;
+  };
+  // False when the shared image cannot be had.
+  bool presentShared(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
+                     const ChangedArea& changed);
+  void presentSurface(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
+                      const ChangedArea& changed, ProblemLog& problems);
+  // Draws what must be redrawn into frame and lists it in shown_; false
+  // when nothing is to be shown.
+  bool draw(const Frame& frame, const IndexedSource& picture, const Palette& palette,
+            const ChangedArea& changed);
 
   ScaleMode mode_;
   PictureScaler scaler_;
+  SharedImage shared_;
+  bool sharedTried_ = false;
   Palette shownPalette_{};
   SDL_Surface* shownScreen_ = nullptr;
   bool wholeFrameDue_ = true;
-  std::vector<SDL_Rect> shown_;
+  std::vector<PixelRect> shown_;
+  std::vector<SDL_Rect> shownSdl_;
 };
 
 }  // namespace orbivane::platform::window

@@ -219,7 +219,7 @@ void WindowDisplay::Host::present() {
   } else {
     framebufferPresenter.present(window, source, palette, *changed, problems);
   }
-  events.noteTalked();
+  if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
 }
 
 void WindowDisplay::Host::collect(KeyQueue& keys, HostEvents& found) {

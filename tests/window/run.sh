@@ -4,7 +4,9 @@
 # is read back with ImageMagick. A server that cannot be started fails the
 # test: nothing here is skipped.
 #
-# usage: run.sh ORBIVANE CLOSE-WINDOW   (KEEP=1 keeps the screenshots and logs)
+# usage: run.sh ORBIVANE CLOSE-WINDOW [unshared]   (KEEP=1 keeps the screenshots and logs)
+# unshared: the server offers no shared memory, as one on another machine,
+# so the window's pixels travel over the connection.
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
 . "$(dirname "$0")/../lib/checks.sh"
@@ -25,7 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$work" -screen 0 1280x1024x24
+if [ "${3:-}" = unshared ]; then
+  start_xvfb "$work" -screen 0 1280x1024x24 -extension MIT-SHM
+else
+  start_xvfb "$work" -screen 0 1280x1024x24
+fi
 export SDL_VIDEODRIVER=x11
 # For a sanitizer build of the program.
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -70,6 +76,12 @@ share() {
 # The colour most pixels of a screenshot have.
 top_colour() {
   convert "$work/$1.png" -format %c histogram:info:- | sort -rn | head -1 |
+    grep -o '#[0-9A-F]\{6\}'
+}
+
+# The colour most pixels of a part (WIDTHxHEIGHT+X+Y) of a screenshot have.
+part_colour() {
+  convert "$work/$1.png" -crop "$2" +repage -format %c histogram:info:- | sort -rn | head -1 |
     grep -o '#[0-9A-F]\{6\}'
 }
 
@@ -302,6 +314,12 @@ if [ -n "$window" ]; then
   windowed=$(geometry)
   xdotool key F11
   check "F11 makes the window full screen" geometry_becomes 1280x1024
+  sleep 0.5
+  shot full
+  check "the full screen shows the picture in its 4:3 box" \
+    test "$(part_colour full 1280x900+0+62)" = '#0000AA'
+  check "the full screen has black bars above and below the box" \
+    test "$(part_colour full 1280x32+0+0)$(part_colour full 1280x32+0+992)" = '#000000#000000'
   xdotool key F11
   check "F11 again gives the window back its size" geometry_becomes "$windowed"
 
