@@ -4,7 +4,7 @@
 # window under Xvfb during the show at the start speed, 10 s without a
 # recording and 10 s recording with Ctrl+Alt+R, read from /proc/PID/stat.
 #
-# usage: bench/record-measure.sh BUILD-DIR     (e.g. build/release)
+# usage: bench/record-measure.sh BUILD-DIR     (e.g. build/bench)
 set -eu
 . "$(dirname "$0")/lib/window-process.sh"
 

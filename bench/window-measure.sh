@@ -7,7 +7,7 @@
 # each over SECONDS, read from /proc; then the median of each figure.
 # COMPARE=path/to/another/orbivane measures that binary in the same rounds.
 #
-# usage: bench/window-measure.sh BUILD-DIR [SECONDS [RUNS]]   (e.g. build/release 20 6)
+# usage: bench/window-measure.sh BUILD-DIR [SECONDS [RUNS]]   (e.g. build/bench 20 6)
 set -eu
 . "$(dirname "$0")/lib/window-process.sh"
 
