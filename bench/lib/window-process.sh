@@ -1,18 +1,9 @@
 # Sourced by the scripts that measure the program's whole process in a
-# window under Xvfb. Makes $work, a folder removed at exit, when the
-# processes in $program and $server are ended too, and brings start_xvfb.
+# window under Xvfb: brings start_xvfb and the scratch folder $work, whose
+# $program and $server are ended at exit.
 . "$(dirname "${BASH_SOURCE[0]}")/../../tests/lib/xvfb.sh"
 
-work=$(mktemp -d)
-server=
-program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+x_scratch
 
 # The processor time process PID has used, in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

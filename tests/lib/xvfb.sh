@@ -24,3 +24,23 @@ start_xvfb() {
   export DISPLAY=":$(tr -d '[:space:]' <"$folder/display")"
   unset WAYLAND_DISPLAY
 }
+
+# x_scratch: sets $work to a new folder, removed at exit (kept with KEEP=1,
+# and said so on standard error), and at exit ends the processes whose ids
+# are in $program and $manager, then the server in $server; all three
+# start empty.
+x_scratch() {
+  work=$(mktemp -d)
+  server=
+  program=
+  manager=
+  trap x_scratch_cleanup EXIT
+}
+x_scratch_cleanup() {
+  local pid
+  for pid in "$program" "$manager" "$server"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  done
+  wait 2>/dev/null || true
+  if [ -n "${KEEP:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
+}

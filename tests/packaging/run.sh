@@ -13,17 +13,7 @@ set -u
 build=$(realpath "$1")
 source=$(realpath "$2")
 here=$source/tests/packaging
-work=$(mktemp -d)
-server=
-program=
-
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
+x_scratch
 
 same_file_list() { diff -u "$1" "$2" >&2; }
 empty() { [ ! -s "$1" ] || { cat "$1" >&2; false; }; }

@@ -12,17 +12,7 @@
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
 orbivane=$(realpath "$1")
-work=$(mktemp -d)
-server=
-terminal=
-
-cleanup() {
-  [ -n "$terminal" ] && kill "$terminal" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
+x_scratch
 fail() {
   echo "not ok - $*"
   exit 1
@@ -45,7 +35,7 @@ show_at() {
   xterm -ti vt340 -geometry 100x40 -fa Monospace -fs "$size" -l -lf "$run/written" \
     -e sh -c "TERM=screen '$orbivane' --display=terminal --screenshot='$run/last.png' \
     </dev/tty 2>'$run/program.err' & echo \$! >'$run/pid'; wait \$!; echo \$? >'$run/status'" &
-  terminal=$!
+  program=$!
   local window
   window=$(timeout 10 xdotool search --sync --onlyvisible --class xterm | head -1)
   [ -n "$window" ] || fail "xterm did not open"
@@ -65,8 +55,8 @@ show_at() {
   kill -TERM "$(cat "$run/pid")"
   eventually test -s "$run/status" || fail "the program did not end on SIGTERM"
   [ "$(cat "$run/status")" = 143 ] || fail "status $(cat "$run/status"), not 143"
-  wait "$terminal"
-  terminal=
+  wait "$program"
+  program=
   [ -s "$run/last.png" ] || fail "no last screen written"
   [ ! -s "$run/program.err" ] || fail "the program complained: $(cat "$run/program.err")"
 

@@ -13,19 +13,7 @@ set -u
 
 orbivane=$(realpath "$1")
 close_window=$(realpath "$2")
-work=$(mktemp -d)
-server=
-program=
-manager=
-
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
+x_scratch
 
 if [ "${3:-}" = unshared ]; then
   start_xvfb "$work" -screen 0 1280x1024x24 -extension MIT-SHM
@@ -73,16 +61,11 @@ share() {
                         END { printf "%d", total ? 100 * hit / total : 0 }'
 }
 
-# The colour most pixels of a screenshot have.
+# The colour most pixels of a screenshot have, or of a part of it
+# (WIDTHxHEIGHT+X+Y).
 top_colour() {
-  convert "$work/$1.png" -format %c histogram:info:- | sort -rn | head -1 |
-    grep -o '#[0-9A-F]\{6\}'
-}
-
-# The colour most pixels of a part (WIDTHxHEIGHT+X+Y) of a screenshot have.
-part_colour() {
-  convert "$work/$1.png" -crop "$2" +repage -format %c histogram:info:- | sort -rn | head -1 |
-    grep -o '#[0-9A-F]\{6\}'
+  convert "$work/$1.png" ${2:+-crop "$2" +repage} -format %c histogram:info:- | sort -rn |
+    head -1 | grep -o '#[0-9A-F]\{6\}'
 }
 
 at_least() { [ "$1" -ge "$2" ]; }
@@ -317,9 +300,9 @@ if [ -n "$window" ]; then
   sleep 0.5
   shot full
   check "the full screen shows the picture in its 4:3 box" \
-    test "$(part_colour full 1280x900+0+62)" = '#0000AA'
+    test "$(top_colour full 1280x900+0+62)" = '#0000AA'
   check "the full screen has black bars above and below the box" \
-    test "$(part_colour full 1280x32+0+0)$(part_colour full 1280x32+0+992)" = '#000000#000000'
+    test "$(top_colour full 1280x32+0+0)$(top_colour full 1280x32+0+992)" = '#000000#000000'
   xdotool key F11
   check "F11 again gives the window back its size" geometry_becomes "$windowed"
 
