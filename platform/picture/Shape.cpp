@@ -17,6 +17,10 @@ PictureSize ShapedSize(int width, int height, PictureShape shape) {
   return {wide, wide * 3 / 4};
 }
 
+int NearestSource(int at, int pixels, int sourcePixels) {
+  return static_cast<int>((std::int64_t{2} * at + 1) * sourcePixels / (std::int64_t{2} * pixels));
+}
+
 void ScalePicture(const Picture& source, PictureSize size, Picture& scaled) {
   scaled.palette = source.palette;
   ScalePixels(source.pixels, {source.width, source.height}, size, scaled);

@@ -31,6 +31,10 @@ void ScalePicture(const Picture& source, PictureSize size, Picture& scaled);
 void ScalePixels(std::span<const std::uint8_t> pixels, PictureSize from, PictureSize size,
                  Picture& scaled);
 
+// Of pixels output pixels spread over sourcePixels, the source pixel under
+// the centre of output pixel at: the surfaces' nearest-neighbour rule.
+int NearestSource(int at, int pixels, int sourcePixels);
+
 // The picture in shape: the same picture for Native.
 void ShapePicture(const Picture& source, PictureShape shape, Picture& shaped);
 

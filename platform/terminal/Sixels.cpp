@@ -4,6 +4,8 @@
 #include <array>
 #include <numeric>
 
+#include "platform/picture/Shape.h"
+
 namespace orbivane::platform::terminal {
 namespace {
 
@@ -14,8 +16,7 @@ constexpr int kColours = 16;
 std::vector<int> SourceMap(int pixels, int sourcePixels) {
   std::vector<int> map(static_cast<std::size_t>(std::max(pixels, 0)));
   for (int at = 0; at < pixels; ++at) {
-    map[static_cast<std::size_t>(at)] =
-        static_cast<int>((std::int64_t{2} * at + 1) * sourcePixels / (std::int64_t{2} * pixels));
+    map[static_cast<std::size_t>(at)] = NearestSource(at, pixels, sourcePixels);
   }
   return map;
 }

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "platform/picture/Shape.h"
+
 namespace orbivane::platform::window {
 namespace {
 
@@ -41,8 +43,8 @@ std::vector<Tap> AxisTaps(int source, int destination, ScaleMode mode) {
   auto n = static_cast<std::int64_t>(source);
   auto m = static_cast<std::int64_t>(destination);
   if (mode != ScaleMode::Sharp || m < n) {
-    for (std::int64_t x = 0; x < m; ++x) {
-      taps[static_cast<std::size_t>(x)] = {static_cast<int>((2 * x + 1) * n / (2 * m)), kWhole};
+    for (int x = 0; x < destination; ++x) {
+      taps[static_cast<std::size_t>(x)] = {NearestSource(x, destination, source), kWhole};
     }
     return taps;
   }
