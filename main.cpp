@@ -14,19 +14,19 @@
 #include "cli/Options.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
-#include "platform/memory/MemoryDisplay.h"
+#include "surfaces/memory/MemorySurface.h"
 #include "runtime/lifecycle/ProgramRunner.h"
 // A web build has the page as its one surface and writes no files.
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
-#include "platform/web/WebDisplay.h"
+#include "surfaces/web/WebSurface.h"
 #else
-#include "platform/recording/Recorder.h"
-#include "platform/screenshot/Png.h"
-#include "platform/terminal/TerminalDisplay.h"
-#include "platform/window/WindowDisplay.h"
-#include "platform/window/WindowIcon.h"
+#include "capture/recording/Recorder.h"
+#include "capture/screenshot/Png.h"
+#include "surfaces/terminal/TerminalSurface.h"
+#include "surfaces/window/WindowSurface.h"
+#include "surfaces/window/WindowIcon.h"
 #endif
 
 namespace {
@@ -44,10 +44,10 @@ int UsageError(const std::string& message) {
 
 #ifdef __EMSCRIPTEN__
 
-std::unique_ptr<orbivane::platform::Display> OpenDisplay(const orbivane::cli::Options& options,
+std::unique_ptr<orbivane::platform::Surface> OpenDisplay(const orbivane::cli::Options& options,
                                                          std::string& error) {
   if (options.display == DisplayChoice::Automatic && !options.screenshot) {
-    return std::make_unique<orbivane::platform::web::WebDisplay>();
+    return std::make_unique<orbivane::platform::web::WebSurface>();
   }
   error = "a web page shows the program on its canvas, and only there";
   return nullptr;
@@ -100,18 +100,18 @@ orbivane::platform::PictureShape ShapeOf(orbivane::cli::Shape choice,
   return otherwise;
 }
 
-using DisplayPointer = std::unique_ptr<orbivane::platform::Display>;
+using DisplayPointer = std::unique_ptr<orbivane::platform::Surface>;
 using OpenSurface = DisplayPointer (*)(const orbivane::cli::Options&);
 
 DisplayPointer OpenWindow(const orbivane::cli::Options& options) {
-  return std::make_unique<orbivane::platform::WindowDisplay>(orbivane::platform::WindowOptions{
+  return std::make_unique<orbivane::platform::WindowSurface>(orbivane::platform::WindowOptions{
       options.fullScreen, orbivane::platform::ProgramIcon(),
       ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor),
       ScaleModeOf(options.scale)});
 }
 
 DisplayPointer OpenTerminal(const orbivane::cli::Options& options) {
-  return std::make_unique<orbivane::platform::terminal::TerminalDisplay>(options.terminalGraphics);
+  return std::make_unique<orbivane::platform::terminal::TerminalSurface>(options.terminalGraphics);
 }
 
 // The surface, or nothing with the reason in error.
@@ -169,7 +169,7 @@ DisplayPointer OpenAutomatically(const orbivane::cli::Options& options) {
 
 DisplayPointer OpenDisplay(const orbivane::cli::Options& options, std::string& error) {
   using orbivane::platform::DisplayReport;
-  using orbivane::platform::MemoryDisplay;
+  using orbivane::platform::MemorySurface;
   switch (options.display) {
     case DisplayChoice::Offscreen:
       if (options.keysFromDisplay) {
@@ -180,7 +180,7 @@ DisplayPointer OpenDisplay(const orbivane::cli::Options& options, std::string& e
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
       }
-      return std::make_unique<MemoryDisplay>();
+      return std::make_unique<MemorySurface>();
     case DisplayChoice::Window:
       return Open(OpenWindow, options, error);
     case DisplayChoice::Terminal:
@@ -193,7 +193,7 @@ DisplayPointer OpenDisplay(const orbivane::cli::Options& options, std::string& e
   }
   DisplayReport detached;
   detached.detached = true;
-  return std::make_unique<MemoryDisplay>(detached);
+  return std::make_unique<MemorySurface>(detached);
 }
 
 // Returns whether the screen was written.
@@ -251,7 +251,7 @@ int Run(const orbivane::cli::Options& options) {
   if (!recording.start(options)) return kFailureStatus;
 
   std::string error;
-  std::unique_ptr<orbivane::platform::Display> display = OpenDisplay(options, error);
+  std::unique_ptr<orbivane::platform::Surface> display = OpenDisplay(options, error);
   if (!display) {
     std::fprintf(stderr, "orbivane: %s\n", error.c_str());
     return kUsageStatus;

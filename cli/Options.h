@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/terminal/GraphicsKind.h"
+#include "surfaces/terminal/GraphicsKind.h"
 
 namespace orbivane::cli {
 

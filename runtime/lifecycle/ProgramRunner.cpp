@@ -238,7 +238,7 @@ std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& 
   return EndSequence(run, hooks);
 }
 
-std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main, const RunHooks& hooks) {
+std::uint16_t RunProgram(platform::Surface& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
   run.pacing.observer = hooks.observer;
   run.pacing.unpaced = hooks.unpaced;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Display.h"
+#include "platform/Surface.h"
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
 
@@ -35,7 +35,7 @@ struct RunHooks {
 
 // StartRuntime, the main routine, delivery of its errors and the end
 // sequence. Returns the 16-bit exit status.
-std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main,
+std::uint16_t RunProgram(platform::Surface& display, ProgramRoutine main,
                          const RunHooks& hooks = {});
 
 struct RunTime;

@@ -16,7 +16,7 @@ constexpr auto kLongestWait = std::chrono::milliseconds(50);
 
 }  // namespace
 
-SurfaceDriver::SurfaceDriver(platform::Display& display, platform::DisplayMemory& memory,
+SurfaceDriver::SurfaceDriver(platform::Surface& display, platform::DisplayMemory& memory,
                              platform::KeyQueue& keys)
     : display_(display), memory_(memory), keys_(keys) {}
 
