@@ -102,7 +102,7 @@ void ExitPrompt(RunTime& run) {
   if (run.facts.noScreen) console.emplace();
   ReportNewLine(run);
   ReportWrite(run, "Hit any key to return to system");
-  run.driver.waitUntil(SurfaceDriver::Clock::now() + kPromptPause);
+  run.driver.waitUntil(run.driver.now() + kPromptPause);
   run.driver.discardTypedKeys();
   if (console) {
     console->waitForKey();
