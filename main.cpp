@@ -14,8 +14,8 @@
 #include "cli/Options.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
-#include "surfaces/memory/MemorySurface.h"
 #include "runtime/lifecycle/ProgramRunner.h"
+#include "surfaces/memory/MemorySurface.h"
 // A web build has the page as its one surface and writes no files.
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -25,8 +25,8 @@
 #include "capture/recording/Recorder.h"
 #include "capture/screenshot/Png.h"
 #include "surfaces/terminal/TerminalSurface.h"
-#include "surfaces/window/WindowSurface.h"
 #include "surfaces/window/WindowIcon.h"
+#include "surfaces/window/WindowSurface.h"
 #endif
 
 namespace {
@@ -58,7 +58,7 @@ bool SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&
   return true;
 }
 
-std::string ScreenshotPathProblem(const std::string&) {
+std::string TargetProblem(const std::string&) {
   return {};
 }
 
@@ -199,16 +199,16 @@ DisplayPointer OpenDisplay(const orbivane::cli::Options& options, std::string& e
 // Returns whether the screen was written.
 bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMemory& memory,
                     const orbivane::cli::Options& options) {
-  std::string problem = orbivane::platform::WriteScreenshot(
-      path, memory, orbivane::platform::BlinkPhase::Shown,
+  orbivane::platform::WrittenFile written = orbivane::platform::WriteScreenshot(
+      orbivane::platform::FileName::Replacing(path), memory, orbivane::platform::BlinkPhase::Shown,
       ShapeOf(options.shape, orbivane::platform::PictureShape::Native));
-  if (problem.empty()) return true;
+  if (written.problem.empty()) return true;
   std::fprintf(stderr, "orbivane: cannot write %s: %s\n", orbivane::cli::Printable(path).c_str(),
-               problem.c_str());
+               written.problem.c_str());
   return false;
 }
 
-using orbivane::platform::ScreenshotPathProblem;
+using orbivane::platform::TargetProblem;
 
 // The recording that --record asks for, if any. A problem is said on
 // standard error: at the start, or once the display has been given back.
@@ -220,8 +220,8 @@ class Recording {
     if (!options.record) return true;
     std::string problem;
     recorder_ = orbivane::platform::recording::Recorder::Start(
-        *options.record, ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor),
-        problem);
+        orbivane::platform::FileName::Replacing(*options.record),
+        ShapeOf(options.shape, orbivane::platform::PictureShape::Monitor), problem);
     if (!recorder_) report(*options.record, problem);
     return recorder_ != nullptr;
   }
@@ -303,7 +303,7 @@ int Main(int argc, char** argv) {
   }
 
   if (options.screenshot) {
-    std::string problem = ScreenshotPathProblem(*options.screenshot);
+    std::string problem = TargetProblem(*options.screenshot);
     if (!problem.empty()) {
       return UsageError("cannot write " + orbivane::cli::Printable(*options.screenshot) + ": " +
                         problem);

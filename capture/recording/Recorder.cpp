@@ -1,11 +1,8 @@
 #include "capture/recording/Recorder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -19,62 +16,44 @@ bool EndsWith(std::string_view text, std::string_view ending) {
   return text.size() > ending.size() && text.substr(text.size() - ending.size()) == ending;
 }
 
-// A new file beside path, open for writing: its name in temporary.
-int CreateTemporary(const std::string& path, std::string& temporary) {
-  temporary = path + ".partial-XXXXXX";
-  int file = mkstemp(temporary.data());
-  // The finished file is made as any other would be, not private.
-  mode_t mask = umask(0);
-  umask(mask);
-  if (file >= 0) fchmod(file, 0666 & ~mask);
-  return file;
-}
-
 }  // namespace
 
 bool RecordableName(std::string_view path) {
   return EndsWith(path, ".gif") || EndsWith(path, ".mp4");
 }
 
-std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape shape,
+std::unique_ptr<Recorder> Recorder::Start(const FileName& name, PictureShape shape,
                                           std::string& problem) {
-  if (!RecordableName(path)) {
-    problem = "the file name must end in .gif or .mp4";
-    return nullptr;
-  }
-  std::string temporary;
-  int file = CreateTemporary(path, temporary);
-  if (file < 0) {
-    problem = std::strerror(errno);
-    return nullptr;
-  }
+  std::unique_ptr<WholeFile> file = WholeFile::Begin(name, problem);
+  if (!file) return nullptr;
   std::unique_ptr<Encoder> encoder;
-  if (EndsWith(path, ".gif")) {
-    encoder = OpenGifEncoder(file, kFrameStep, problem);
+  if (EndsWith(file->name(), ".gif")) {
+    // The encoder closes the descriptor it is given; the file keeps its own.
+    int descriptor = dup(file->descriptor());
+    if (descriptor < 0) {
+      problem = std::strerror(errno);
+      return nullptr;
+    }
+    encoder = OpenGifEncoder(descriptor, kFrameStep, problem);
+  } else if (EndsWith(file->name(), ".mp4")) {
+    encoder = OpenVideoEncoder(file->temporaryPath(), kFrameStep, problem);
   } else {
-    ::close(file);
-    encoder = OpenVideoEncoder(temporary, kFrameStep, problem);
+    problem = "the file name must end in .gif or .mp4";
   }
-  if (!encoder) {
-    unlink(temporary.c_str());
-    return nullptr;
-  }
-  return std::make_unique<Recorder>(path, std::move(temporary), std::move(encoder), shape);
+  if (!encoder) return nullptr;
+  return std::make_unique<Recorder>(std::move(file), std::move(encoder), shape);
 }
 
-Recorder::Recorder(std::string path, std::string temporary, std::unique_ptr<Encoder> encoder,
+Recorder::Recorder(std::unique_ptr<WholeFile> file, std::unique_ptr<Encoder> encoder,
                    PictureShape shape)
-    : path_(std::move(path)),
-      temporary_(std::move(temporary)),
+    : file_(std::move(file)),
+      path_(file_->name()),
       encoder_(std::move(encoder)),
       sampler_(shape, *encoder_) {}
 
-Recorder::~Recorder() {
-  if (!finished_) {
-    encoder_.reset();
-    unlink(temporary_.c_str());
-  }
-}
+// The members go in reverse order: the encoder lets go of the file before
+// the file, unless completed, is removed.
+Recorder::~Recorder() = default;
 
 bool Recorder::screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
   if (finished_ || !problem_.empty()) return problem_.empty();
@@ -95,8 +74,10 @@ void Recorder::finish(const DisplayMemory& memory) {
     abandon(std::move(problem));
     return;
   }
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    abandon(std::strerror(errno));
+  std::string problem = file_->complete();
+  path_ = file_->name();
+  if (!problem.empty()) {
+    abandon(std::move(problem));
     return;
   }
   finished_ = true;
@@ -105,7 +86,7 @@ void Recorder::finish(const DisplayMemory& memory) {
 void Recorder::abandon(std::string problem) {
   problem_ = std::move(problem);
   encoder_.reset();
-  unlink(temporary_.c_str());
+  file_.reset();
 }
 
 }  // namespace orbivane::platform::recording

@@ -1,18 +1,19 @@
 #pragma once
 
 // A recording of the show into a file, taken on the program's clock. The
-// format comes from the file name's extension (.gif, .mp4). The file is written
-// under a temporary name beside it and takes its own name only when the
-// recording is complete, so nothing half-written is ever left under it.
+// format comes from the file name's extension (.gif, .mp4). The file is
+// written whole: it takes its own name only when the recording is complete,
+// so nothing half-written is ever left under it.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/ProgramTime.h"
+#include "capture/file/WholeFile.h"
 #include "capture/picture/Shape.h"
 #include "capture/recording/Encoder.h"
 #include "capture/recording/FrameSampler.h"
+#include "platform/ProgramTime.h"
 
 namespace orbivane::platform::recording {
 
@@ -22,10 +23,9 @@ bool RecordableName(std::string_view path);
 class Recorder final : public ProgramTimeObserver {
  public:
   // Returns nothing, with problem set, when the file cannot be started.
-  static std::unique_ptr<Recorder> Start(const std::string& path, PictureShape shape,
+  static std::unique_ptr<Recorder> Start(const FileName& name, PictureShape shape,
                                          std::string& problem);
-  Recorder(std::string path, std::string temporary, std::unique_ptr<Encoder> encoder,
-           PictureShape shape);
+  Recorder(std::unique_ptr<WholeFile> file, std::unique_ptr<Encoder> encoder, PictureShape shape);
   // A recording never finished leaves no file behind.
   ~Recorder() override;
 
@@ -35,6 +35,7 @@ class Recorder final : public ProgramTimeObserver {
   // Ends the recording with memory as its last frame, as programEnds does.
   void finish(const DisplayMemory& memory);
 
+  // The file's name: once finished, the one it took.
   const std::string& path() const { return path_; }
   bool finished() const { return finished_; }
   // Empty while all is well, else what went wrong; the recording then
@@ -44,8 +45,8 @@ class Recorder final : public ProgramTimeObserver {
  private:
   void abandon(std::string problem);
 
+  std::unique_ptr<WholeFile> file_;
   std::string path_;
-  std::string temporary_;
   std::unique_ptr<Encoder> encoder_;
   FrameSampler sampler_;
   bool finished_ = false;

@@ -21,7 +21,7 @@ void RecordingSwitch::toggle(const DisplayMemory& memory) {
     return;
   }
   std::string problem;
-  recorder_ = recording::Recorder::Start(name_, shape_, problem);
+  recorder_ = recording::Recorder::Start(FileName::Replacing(name_), shape_, problem);
   if (!recorder_) {
     drop(problem);
     return;

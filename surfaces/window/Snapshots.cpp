@@ -10,10 +10,15 @@
 #include "capture/screenshot/Png.h"
 
 namespace orbivane::platform::window {
+namespace {
+
+constexpr const char* kNumberedPrefix = "orbivane-";
+
+}  // namespace
 
 std::string ReserveNumberedFile(std::string_view extension) {
   for (int number = 1; number < 100000; ++number) {
-    std::string name = "orbivane-" + std::to_string(number) + std::string(extension);
+    std::string name = kNumberedPrefix + std::to_string(number) + std::string(extension);
     int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (file >= 0) {
       close(file);
@@ -25,16 +30,16 @@ std::string ReserveNumberedFile(std::string_view extension) {
 }
 
 void SaveScreenshot(const DisplayMemory& memory, BlinkPhase phase) {
-  std::string name = ReserveNumberedFile(".png");
-  if (name.empty()) {
-    std::fprintf(stderr, "orbivane: window: cannot name a screenshot: %s\n", std::strerror(errno));
-    return;
-  }
-  std::string problem = WriteScreenshot(name, memory, phase);
-  if (problem.empty()) {
-    std::fprintf(stderr, "orbivane: screen saved as %s\n", name.c_str());
+  WrittenFile written =
+      WriteScreenshot(FileName::FirstFree(kNumberedPrefix, ".png"), memory, phase);
+  if (written.problem.empty()) {
+    std::fprintf(stderr, "orbivane: screen saved as %s\n", written.name.c_str());
+  } else if (written.name.empty()) {
+    std::fprintf(stderr, "orbivane: window: cannot save a screenshot: %s\n",
+                 written.problem.c_str());
   } else {
-    std::fprintf(stderr, "orbivane: window: cannot write %s: %s\n", name.c_str(), problem.c_str());
+    std::fprintf(stderr, "orbivane: window: cannot write %s: %s\n", written.name.c_str(),
+                 written.problem.c_str());
   }
 }
 

@@ -186,6 +186,21 @@ expect_status "screenshot lost" 1
 grep -q "^orbivane: cannot write $work/gone/last.png: " "$work/gone.err" ||
   fail "screenshot lost: said '$(cat "$work/gone.err")'"
 
+# The disk fills up while the last screen is written (a limit on the size
+# of the files the program may write, the signal it sends ignored): the run
+# fails and says why, and the screenshot there from before stays as it was.
+cp "$here/golden/first_segment.png" "$work/full.png"
+printf '%b' "x$(repeat q 40)++F$(repeat q 100)M$(repeat q 200)" |
+  (trap '' XFSZ && ulimit -f 2 && exec "$program" --display=offscreen --screenshot="$work/full.png") \
+    >/dev/null 2>"$work/full.err"
+status=$?
+expect_status "full disk" 1
+cmp -s "$here/golden/first_segment.png" "$work/full.png" ||
+  fail "full disk: the screenshot there before was not kept"
+[ "$(cat "$work/full.err")" = "orbivane: cannot write $work/full.png: File too large" ] ||
+  fail "full disk: said '$(cat "$work/full.err")'"
+ls "$work"/*.partial-* >/dev/null 2>&1 && fail "full disk: a temporary file was left behind"
+
 # A screenshot that could not be written is refused before the start, as a
 # bad option: a missing folder, a folder, a FIFO (which would block the end).
 mkfifo "$work/shot-fifo"

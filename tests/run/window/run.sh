@@ -26,9 +26,10 @@ export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppression
 
 # The program needs a terminal on standard input for the window's keys to
 # be read, and on standard output for its texts to be shown.
-# start_program [REDIRECTION]: the redirection is applied to the program.
+# start_program [REDIRECTION]: the redirection is applied to the program;
+# $prefix, if set, is said before it (by the shell that starts it).
 start_program() {
-  (cd "$work" && exec script -qfec "$orbivane --display=window ${1:-}" /dev/null >"$work/program.log" 2>&1) &
+  (cd "$work" && exec script -qfec "${prefix:-}$orbivane --display=window ${1:-}" /dev/null >"$work/program.log" 2>&1) &
   program=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
   [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window"
@@ -257,6 +258,27 @@ if [ -n "$window" ]; then
   check "Esc then ends the program with status 0" exits_with 0
 else
   check "the window opens a third time" false
+fi
+
+# --- Saving to a full disk --------------------------------------------------
+# The files the program writes may not grow past 1 KB (the signal that limit
+# sends ignored): a screenshot of the show fails, says so, and leaves nothing.
+files_here() { find "$work" -maxdepth 1 -name 'orbivane-*' | sort; }
+said() { grep -q "$1" "$work/program.log"; }
+prefix="trap '' XFSZ; ulimit -f 1; exec " start_program
+if [ -n "$window" ]; then
+  xdotool key space
+  wait_for_show
+  sleep 0.5
+  files_here >"$work/files-before"
+  xdotool key ctrl+alt+s
+  sleep 0.5
+  check "a screenshot that fills the disk says it failed" said "cannot write orbivane-"
+  check "a screenshot that fills the disk leaves no file" cmp -s "$work/files-before" <(files_here)
+  xdotool key Escape
+  check "Esc then ends the program with status 0" exits_with 0
+else
+  check "the window opens with a limit on file sizes" false
 fi
 
 # --- Closed standard handles ------------------------------------------------
