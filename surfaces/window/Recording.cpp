@@ -1,10 +1,6 @@
 #include "surfaces/window/Recording.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "surfaces/window/Snapshots.h"
 
@@ -15,17 +11,13 @@ void RecordingSwitch::toggle(const DisplayMemory& memory) {
     stop(memory);
     return;
   }
-  name_ = ReserveNumberedFile(".gif");
-  if (name_.empty()) {
-    std::fprintf(stderr, "orbivane: window: cannot name a recording: %s\n", std::strerror(errno));
-    return;
-  }
   std::string problem;
-  recorder_ = recording::Recorder::Start(FileName::Replacing(name_), shape_, problem);
+  recorder_ = recording::Recorder::Start(NumberedFile(".gif"), shape_, problem);
   if (!recorder_) {
-    drop(problem);
+    std::fprintf(stderr, "orbivane: window: cannot start a recording: %s\n", problem.c_str());
     return;
   }
+  name_ = recorder_->path();
   std::fprintf(stderr, "orbivane: recording to %s\n", name_.c_str());
 }
 
@@ -36,6 +28,8 @@ void RecordingSwitch::stop(const DisplayMemory& memory) {
     drop(recorder_->problem());
     return;
   }
+  // A name taken meanwhile leaves the recording the next free one.
+  name_ = recorder_->path();
   recorder_.reset();
   std::fprintf(stderr, "orbivane: recording saved as %s\n", name_.c_str());
 }
@@ -45,12 +39,11 @@ void RecordingSwitch::programTimePassed(const DisplayMemory& memory, ProgramTime
   if (running() && !recorder_->screenHeld(memory, from, to)) drop(recorder_->problem());
 }
 
-// The reserved name goes too: nothing is left of a recording that failed.
+// Nothing is left of a recording that failed.
 void RecordingSwitch::drop(const std::string& problem) {
   std::fprintf(stderr, "orbivane: window: cannot record to %s: %s\n", name_.c_str(),
                problem.c_str());
   recorder_.reset();
-  unlink(name_.c_str());
 }
 
 }  // namespace orbivane::platform::window

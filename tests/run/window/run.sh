@@ -242,6 +242,7 @@ if [ -n "$window" ]; then
   sleep 0.3
   check "Ctrl+Alt+R on the title screen starts recording" \
     title_is "ORBIVANE - recording orbivane-1.gif"
+  check "while it records, no file has the recording's name" test ! -e "$work/orbivane-1.gif"
   sleep 0.5
   xdotool key space
   wait_for_show
@@ -254,8 +255,29 @@ if [ -n "$window" ]; then
   check "the recording lasts the time it ran" at_least "$(gif_delays orbivane-1.gif)" 100
   check "the recording starts with the title screen" \
     at_least "$(first_frame_share orbivane-1.gif '#0000AA')" 60
-  xdotool key Escape
-  check "Esc then ends the program with status 0" exits_with 0
+
+  # Another program takes the name while the second recording runs: the
+  # recording takes the next free one, and the other file stays as it was.
+  xdotool key ctrl+alt+r
+  sleep 0.3
+  title_is "ORBIVANE - recording orbivane-2.gif" || echo "  not recording to orbivane-2.gif" >&2
+  echo "another program's" >"$work/orbivane-2.gif"
+  xdotool key ctrl+alt+r
+  check "a name taken meanwhile leaves the recording the next one" file_exists_soon orbivane-3.gif
+  check "the file that took the name stays as it was" \
+    test "$(cat "$work/orbivane-2.gif")" = "another program's"
+  check "the name the recording took is said" grep -q "recording saved as orbivane-3.gif" "$work/program.log"
+
+  # Killed while it records, the program leaves its temporary file only.
+  xdotool key ctrl+alt+r
+  sleep 0.5
+  kill -KILL "$(xdotool getwindowpid "$window")"
+  wait_for_exit
+  check "a recording killed leaves no empty file under a recording's name" \
+    test -z "$(find "$work" -name 'orbivane-*.gif' -empty)"
+  check "a recording killed leaves its temporary file" \
+    test "$(find "$work" -name 'orbivane-4.gif.partial-*' | wc -l)" = 1
+  rm -f "$work"/orbivane-*.partial-*
 else
   check "the window opens a third time" false
 fi
