@@ -12,6 +12,7 @@
 
 #include "app/MainRoutine.h"
 #include "cli/Options.h"
+#include "cli/Outputs.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "runtime/lifecycle/ProgramRunner.h"
@@ -56,10 +57,6 @@ std::unique_ptr<orbivane::platform::Surface> OpenDisplay(const orbivane::cli::Op
 bool SaveLastScreen(const std::string&, const orbivane::platform::DisplayMemory&,
                     const orbivane::cli::Options&) {
   return true;
-}
-
-std::string TargetProblem(const std::string&) {
-  return {};
 }
 
 // What a run records to: nothing in a page.
@@ -208,8 +205,6 @@ bool SaveLastScreen(const std::string& path, const orbivane::platform::DisplayMe
   return false;
 }
 
-using orbivane::platform::TargetProblem;
-
 // The recording that --record asks for, if any. A problem is said on
 // standard error: at the start, or once the display has been given back.
 class Recording {
@@ -302,12 +297,8 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
-  if (options.screenshot) {
-    std::string problem = TargetProblem(*options.screenshot);
-    if (!problem.empty()) {
-      return UsageError("cannot write " + orbivane::cli::Printable(*options.screenshot) + ": " +
-                        problem);
-    }
+  if (std::string problem = orbivane::cli::OutputsProblem(options); !problem.empty()) {
+    return UsageError(problem);
   }
 
   try {

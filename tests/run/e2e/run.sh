@@ -201,18 +201,34 @@ cmp -s "$here/golden/first_segment.png" "$work/full.png" ||
   fail "full disk: said '$(cat "$work/full.err")'"
 ls "$work"/*.partial-* >/dev/null 2>&1 && fail "full disk: a temporary file was left behind"
 
-# A screenshot that could not be written is refused before the start, as a
-# bad option: a missing folder, a folder, a FIFO (which would block the end).
-mkfifo "$work/shot-fifo"
-for target in "$work/missing/shot.png" "$work" "$work/shot-fifo"; do
-  printf 'xq' | timeout 10 "$program" --display=offscreen --screenshot="$target" \
-    >"$work/refused.out" 2>"$work/refused.err"
+# refused NAME MESSAGE OPTION...: the options are a bad option, refused
+# before anything is shown, with MESSAGE at the start of the first line.
+refused() {
+  local name=$1 message=$2
+  shift 2
+  printf 'xq' | timeout 10 "$program" --display=offscreen "$@" >"$work/refused.out" 2>"$work/refused.err"
   status=$?
-  expect_status "screenshot $target" 2
-  grep -q "^orbivane: cannot write $target: " "$work/refused.err" ||
-    fail "screenshot $target: said '$(head -n 1 "$work/refused.err")'"
-  [ ! -s "$work/refused.out" ] || fail "screenshot $target: the program ran"
+  expect_status "$name" 2
+  case $(head -n 1 "$work/refused.err") in
+    "orbivane: $message"*) ;;
+    *) fail "$name: said '$(head -n 1 "$work/refused.err")'" ;;
+  esac
+  [ ! -s "$work/refused.out" ] || fail "$name: the program ran"
+}
+
+# A file that could not be written is refused before the start: a missing
+# folder, a folder, a FIFO (which would block the end or be replaced), a
+# device.
+mkfifo "$work/shot-fifo" "$work/fifo.gif"
+mkdir "$work/folder.gif"
+ln -s /dev/null "$work/device.gif"
+for target in "$work/missing/shot.png" "$work" "$work/shot-fifo" "$work/device.gif"; do
+  refused "screenshot $target" "cannot write $target: " --screenshot="$target"
 done
+for target in "$work/missing/show.gif" "$work/folder.gif" "$work/fifo.gif" "$work/device.gif"; do
+  refused "record $target" "cannot record to $target: " --record="$target"
+done
+[ -p "$work/fifo.gif" ] || fail "record to a FIFO: the FIFO was replaced"
 
 # An argument repeated in a message shows its control characters escaped.
 "$program" $'--\e[31m' </dev/null 2>"$work/escape.err"

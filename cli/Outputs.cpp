@@ -1,0 +1,22 @@
+#include "cli/Outputs.h"
+
+#include "capture/file/WholeFile.h"
+
+namespace orbivane::cli {
+
+std::string OutputsProblem(const Options& options) {
+  using platform::TargetProblem;
+  if (options.screenshot) {
+    if (std::string problem = TargetProblem(*options.screenshot); !problem.empty()) {
+      return "cannot write " + Printable(*options.screenshot) + ": " + problem;
+    }
+  }
+  if (options.record) {
+    if (std::string problem = TargetProblem(*options.record); !problem.empty()) {
+      return "cannot record to " + Printable(*options.record) + ": " + problem;
+    }
+  }
+  return {};
+}
+
+}  // namespace orbivane::cli
