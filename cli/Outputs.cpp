@@ -16,6 +16,10 @@ std::string OutputsProblem(const Options& options) {
       return "cannot record to " + Printable(*options.record) + ": " + problem;
     }
   }
+  if (options.screenshot && options.record &&
+      platform::SameFile(*options.screenshot, *options.record)) {
+    return "--screenshot and --record name the same file: " + Printable(*options.record);
+  }
   return {};
 }
 

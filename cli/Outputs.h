@@ -11,7 +11,7 @@
 namespace orbivane::cli {
 
 // What makes the files of --screenshot and --record a bad option: one that
-// cannot be written. Empty when they are fine.
+// cannot be written, or both naming the same file. Empty when they are fine.
 std::string OutputsProblem(const Options& options);
 
 }  // namespace orbivane::cli

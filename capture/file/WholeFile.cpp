@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace orbivane::platform {
 namespace {
@@ -50,6 +52,20 @@ std::string FolderOf(const std::string& path) {
   std::string::size_type slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// The file at path, by its device and inode, where there is one.
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::string BaseName(const std::string& path) {
+  std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Gives from the name to unless a file has it, in which case errno is
@@ -178,6 +194,18 @@ std::string TargetProblem(const std::string& path) {
   if (!S_ISDIR(status.st_mode)) return std::strerror(ENOTDIR);
   if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
   return {};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::optional<FileIdentity> first = IdentityOf(a);
+  std::optional<FileIdentity> second = IdentityOf(b);
+  if (first || second) return first == second;
+  std::string firstTarget = ThroughLink(a);
+  std::string secondTarget = ThroughLink(b);
+  if (BaseName(firstTarget) != BaseName(secondTarget)) return false;
+  std::optional<FileIdentity> folder = IdentityOf(FolderOf(firstTarget));
+  return folder && folder == IdentityOf(FolderOf(secondTarget));
 }
 
 }  // namespace orbivane::platform

@@ -90,4 +90,9 @@ WrittenFile WriteWholeFile(const FileName& name, const FileWriter& write);
 // no file yet, in a folder that exists and may be written.
 std::string TargetProblem(const std::string& path);
 
+// Whether writing the two paths would write one file: the same file by
+// device and inode where both exist, the same name in the same folder
+// where neither does.
+bool SameFile(const std::string& a, const std::string& b);
+
 }  // namespace orbivane::platform

@@ -170,6 +170,25 @@ TEST_F(WholeFileTest, TargetsThatCannotBeWrittenAreToldBeforeTheStart) {
   }
 }
 
+TEST_F(WholeFileTest, TwoPathsNameOneFileByTheirNamesOrByTheFileItself) {
+  Put(at("shot.png"), "");
+  fs::create_hard_link(at("shot.png"), at("hard.png"));
+  fs::create_symlink(at("shot.png"), at("soft.png"));
+  fs::create_directory(at("sub"));
+  struct Case {
+    std::string a;
+    std::string b;
+    bool same;
+  };
+  const Case cases[] = {
+      {at("x.gif"), at("x.gif"), true},       {at("x.gif"), at("sub/../x.gif"), true},
+      {at("x.gif"), at("y.gif"), false},      {at("x.gif"), at("sub/x.gif"), false},
+      {at("shot.png"), at("hard.png"), true}, {at("shot.png"), at("soft.png"), true},
+      {at("shot.png"), at("x.gif"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " and " << c.b;
+}
+
 // Permissions do not bind the superuser, who may write anywhere.
 TEST_F(WholeFileTest, AFolderThatMayNotBeWrittenIsToldBeforeTheStart) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any folder";

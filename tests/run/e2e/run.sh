@@ -230,6 +230,19 @@ for target in "$work/missing/show.gif" "$work/folder.gif" "$work/fifo.gif" "$wor
 done
 [ -p "$work/fifo.gif" ] || fail "record to a FIFO: the FIFO was replaced"
 
+# Two outputs that name one file: by the same name, or as one file by
+# another name (a hard link, a symbolic link).
+: >"$work/one.gif"
+ln "$work/one.gif" "$work/hard.gif"
+ln -s "$work/one.gif" "$work/soft.gif"
+for pair in "$work/both.gif $work/both.gif" "$work/both.gif $work/./both.gif" \
+  "$work/one.gif $work/hard.gif" "$work/soft.gif $work/one.gif"; do
+  set -- $pair
+  refused "record $1, screenshot $2" "--screenshot and --record name the same file" \
+    --record="$1" --screenshot="$2"
+done
+[ ! -e "$work/both.gif" ] || fail "both outputs on one file: the file was written"
+
 # An argument repeated in a message shows its control characters escaped.
 "$program" $'--\e[31m' </dev/null 2>"$work/escape.err"
 status=$?
