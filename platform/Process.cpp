@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Messages.h"
 #include "platform/Timespec.h"
 
 namespace orbivane::platform {
@@ -159,15 +160,9 @@ void SetHostLossAction(HostLossAction action) {
 }
 
 void EndAfterHostLoss(std::string_view what) {
-  std::string line = "orbivane: " + std::string(what) + "\n";
-  std::fputs(line.c_str(), stderr);
+  Say(what);
   if (HostLossAction action = std::exchange(hostLossAction, nullptr)) action();
-  std::exit(128 + SIGHUP);
-}
-
-void LogFailure(std::string_view what, int error) {
-  std::string line = "orbivane: " + std::string(what) + ": " + std::strerror(error) + "\n";
-  std::fputs(line.c_str(), stderr);
+  std::exit(StatusAfterHangUp());
 }
 
 }  // namespace orbivane::platform

@@ -4,6 +4,7 @@
 // reading and writing them, and the signals it ignores or obeys.
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,16 @@ void IgnoreBreakSignal();
 // A reader that went away (SIGPIPE) makes a write fail, which is lost; the
 // program runs on.
 void IgnoreBrokenPipeSignal();
+
+// The exit status of a process ended by signal, as a shell reports it.
+constexpr int StatusAfterSignal(int signal) {
+  return 128 + signal;
+}
+// The status of a program whose terminal or window system went away: a
+// hang-up's.
+inline int StatusAfterHangUp() {
+  return StatusAfterSignal(SIGHUP);
+}
 
 // SIGTERM and SIGHUP only set a flag that the run time reads where it waits
 // or polls, so the program ends through its end sequence.
@@ -70,12 +81,9 @@ class ConsoleKeyboard {
 // The host of the display (the window system) is gone for good, found in
 // the middle of a call that can neither fail nor return: the action set
 // here sees the program off (the last screen is still there to keep), then
-// the process ends as after a hang-up, with status 128 + SIGHUP.
+// the process ends as after a hang-up, with StatusAfterHangUp().
 using HostLossAction = void (*)();
 void SetHostLossAction(HostLossAction action);
 [[noreturn]] void EndAfterHostLoss(std::string_view what);
-
-// One line on standard error: "orbivane: what: " and the text of error.
-void LogFailure(std::string_view what, int error);
 
 }  // namespace orbivane::platform

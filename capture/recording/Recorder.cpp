@@ -9,15 +9,12 @@
 #include <cstring>
 #include <utility>
 
+#include "capture/recording/Formats.h"
 #include "capture/recording/GifEncoder.h"
 #include "capture/recording/VideoEncoder.h"
 
 namespace orbivane::platform::recording {
 namespace {
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-  return text.size() > ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
 
 // A new file beside path, open for writing: its name in temporary.
 int CreateTemporary(const std::string& path, std::string& temporary) {
@@ -32,13 +29,10 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
 
 }  // namespace
 
-bool RecordableName(std::string_view path) {
-  return EndsWith(path, ".gif") || EndsWith(path, ".mp4");
-}
-
 std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape shape,
                                           std::string& problem) {
-  if (!RecordableName(path)) {
+  std::optional<RecordingFormat> format = FormatNamed(path);
+  if (!format) {
     problem = "the file name must end in .gif or .mp4";
     return nullptr;
   }
@@ -49,7 +43,7 @@ std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape 
     return nullptr;
   }
   std::unique_ptr<Encoder> encoder;
-  if (EndsWith(path, ".gif")) {
+  if (*format == RecordingFormat::Gif) {
     encoder = OpenGifEncoder(file, kFrameStep, problem);
   } else {
     ::close(file);

@@ -9,15 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ProgramTime.h"
 #include "capture/picture/Shape.h"
 #include "capture/recording/Encoder.h"
 #include "capture/recording/FrameSampler.h"
+#include "platform/ProgramTime.h"
 
 namespace orbivane::platform::recording {
-
-// Whether a file name names a format that can be recorded.
-bool RecordableName(std::string_view path);
 
 class Recorder final : public ProgramTimeObserver {
  public:

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Messages.h"
 #include "surfaces/web/ScriptParameters.h"
 #include "surfaces/web/WebQuery.h"
 
@@ -80,13 +81,7 @@ void ConsoleKeyboard::waitForKey() {}
 void SetHostLossAction(HostLossAction) {}
 void EndAfterHostLoss(std::string_view what) {
   LogFailure(what, 0);
-  std::exit(129);
-}
-
-void LogFailure(std::string_view what, int error) {
-  std::string line = "orbivane: " + std::string(what);
-  if (error != 0) line += std::string(": ") + std::strerror(error);
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::exit(StatusAfterHangUp());
 }
 
 }  // namespace orbivane::platform

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PauseKey.h"
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
 #include "surfaces/window/FramebufferPresenter.h"
 #include "surfaces/window/HostConnection.h"
@@ -46,6 +46,10 @@ bool Named(const char* variable) {
 }
 
 }  // namespace
+
+bool WindowSystemNamed() {
+  return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+}
 
 struct WindowSurface::Host {
   explicit Host(WindowOptions options);
@@ -107,7 +111,7 @@ WindowSurface::Host::Host(WindowOptions options)
   // Without a window system SDL would fall back on drivers that show
   // nothing, after probing each system (some of which complain on stderr).
   bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-  if (!driverChosen && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
+  if (!driverChosen && !WindowSystemNamed()) {
     throw std::runtime_error("cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set");
   }
   // Only the window system named is tried.

@@ -16,8 +16,8 @@
 
 #include <memory>
 
-#include "platform/Surface.h"
 #include "capture/picture/Shape.h"
+#include "platform/Surface.h"
 #include "surfaces/window/Scaling.h"
 #include "surfaces/window/WindowIcon.h"
 
@@ -29,6 +29,10 @@ struct WindowOptions {
   PictureShape recordingShape = PictureShape::Monitor;
   window::ScaleMode scale = window::ScaleMode::Sharp;
 };
+
+// Whether the environment names a window system: DISPLAY or WAYLAND_DISPLAY
+// set and not empty.
+bool WindowSystemNamed();
 
 class WindowSurface final : public Surface {
  public:
