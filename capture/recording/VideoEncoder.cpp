@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
+#include <libavutil/version.h>
 }
 
 #include <array>
@@ -15,6 +16,16 @@ namespace {
 constexpr int kScale = 2;
 // Encoder threads are fixed, so the same frames give the same file anywhere.
 constexpr int kThreads = 4;
+
+// libavutil 57.30 (FFmpeg 6) gave frames a duration of their own; its
+// older name is gone from FFmpeg 7.
+void SetDuration(AVFrame* frame, std::int64_t duration) {
+#if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(57, 30, 100)
+  frame->duration = duration;
+#else
+  frame->pkt_duration = duration;
+#endif
+}
 
 std::string AvProblem(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -174,7 +185,7 @@ std::string VideoEncoder::add(const Picture& frame, int steps) {
   fill(frame);
   for (int i = 0; i < steps; ++i) {
     picture_->pts = next_++;
-    picture_->pkt_duration = 1;
+    SetDuration(picture_, 1);
     if (std::string problem = send(picture_); !problem.empty()) return problem;
   }
   return {};
