@@ -148,9 +148,7 @@ HostEvents WebSurface::pump(KeyQueue& keys) {
 void WebSurface::waitForEvents(MonotonicClock::time_point deadline) {
   const MonotonicClock::time_point now = MonotonicClock::now();
   if (blinking_) deadline = std::min(deadline, blinkClock_.nextFlip(now));
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-  orbivane_sleep_until_woken(
-      static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+  orbivane_sleep_until_woken(MillisecondsUntil(deadline, now));
 }
 
 void WebSurface::giveBack() {
