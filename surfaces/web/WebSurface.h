@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Surface.h"
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "platform/Surface.h"
 
 namespace orbivane::platform::web {
 
@@ -53,9 +53,7 @@ class WebSurface final : public Surface {
   const DisplayMemory* memory_ = nullptr;
   CanvasPainter painter_;
   // Blinking text as the window shows it.
-  BlinkClock blinkClock_;
-  BlinkPhase shownPhase_ = BlinkPhase::Shown;
-  bool blinking_ = false;
+  ShownBlinking blinking_;
   std::vector<KeyStroke> typed_;
 };
 
