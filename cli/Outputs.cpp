@@ -1,10 +1,12 @@
 #include "cli/Outputs.h"
 
 #include "capture/file/WholeFile.h"
+#include "platform/Messages.h"
 
 namespace orbivane::cli {
 
 std::string OutputsProblem(const Options& options) {
+  using platform::Printable;
   using platform::TargetProblem;
   if (options.screenshot) {
     if (std::string problem = TargetProblem(*options.screenshot); !problem.empty()) {

@@ -6,28 +6,19 @@
 #include <cstring>
 #include <utility>
 
+#include "capture/recording/Formats.h"
 #include "capture/recording/GifEncoder.h"
 #include "capture/recording/VideoEncoder.h"
 
 namespace orbivane::platform::recording {
-namespace {
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-  return text.size() > ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
-}  // namespace
-
-bool RecordableName(std::string_view path) {
-  return EndsWith(path, ".gif") || EndsWith(path, ".mp4");
-}
 
 std::unique_ptr<Recorder> Recorder::Start(const FileName& name, PictureShape shape,
                                           std::string& problem) {
   std::unique_ptr<WholeFile> file = WholeFile::Begin(name, problem);
   if (!file) return nullptr;
+  std::optional<RecordingFormat> format = FormatNamed(file->name());
   std::unique_ptr<Encoder> encoder;
-  if (EndsWith(file->name(), ".gif")) {
+  if (format == RecordingFormat::Gif) {
     // The encoder closes the descriptor it is given; the file keeps its own.
     int descriptor = dup(file->descriptor());
     if (descriptor < 0) {
@@ -35,7 +26,7 @@ std::unique_ptr<Recorder> Recorder::Start(const FileName& name, PictureShape sha
       return nullptr;
     }
     encoder = OpenGifEncoder(descriptor, kFrameStep, problem);
-  } else if (EndsWith(file->name(), ".mp4")) {
+  } else if (format == RecordingFormat::Mp4) {
     encoder = OpenVideoEncoder(file->temporaryPath(), kFrameStep, problem);
   } else {
     problem = "the file name must end in .gif or .mp4";

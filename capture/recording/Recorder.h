@@ -1,9 +1,9 @@
 #pragma once
 
-// A recording of the show into a file, taken on the program's clock. The
-// format comes from the file name's extension (.gif, .mp4). The file is
-// written whole: it takes its own name only when the recording is complete,
-// so nothing half-written is ever left under it.
+// recording/: a recording of the show into a file, taken on the program's
+// clock. The format comes from the file name's extension (.gif, .mp4). The
+// file is written whole: it takes its own name only when the recording is
+// complete, so nothing half-written is ever left under it.
 
 #include <memory>
 #include <string>
@@ -16,9 +16,6 @@
 #include "platform/ProgramTime.h"
 
 namespace orbivane::platform::recording {
-
-// Whether a file name names a format that can be recorded.
-bool RecordableName(std::string_view path);
 
 class Recorder final : public ProgramTimeObserver {
  public:

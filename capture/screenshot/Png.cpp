@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/Messages.h"
+
 namespace orbivane::platform {
 namespace {
 
@@ -73,6 +75,15 @@ WrittenFile WriteScreenshot(const FileName& name, const DisplayMemory& memory, B
   if (shape != PictureShape::Native) ShapePicture(picture, shape, shaped);
   const Picture& written = shape == PictureShape::Native ? picture : shaped;
   return WriteWholeFile(name, [&written](int descriptor) { return WritePng(descriptor, written); });
+}
+
+bool SaveRequestedScreenshot(const std::string& path, const DisplayMemory& memory,
+                             PictureShape shape) {
+  WrittenFile written =
+      WriteScreenshot(FileName::Replacing(path), memory, BlinkPhase::Shown, shape);
+  if (written.problem.empty()) return true;
+  LogFailure("cannot write " + Printable(path) + ": " + written.problem, 0);
+  return false;
 }
 
 }  // namespace orbivane::platform

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Surface.h"
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
+#include "platform/Surface.h"
 
 namespace orbivane {
 
@@ -16,6 +16,10 @@ namespace orbivane {
 // say so: standard input that could not be read, a recording or a screenshot
 // that failed, an unforeseen failure.
 inline constexpr std::uint16_t kFailureStatus = 1;
+
+// One line says why the run failed where nothing foresaw it (no memory,
+// say); returns kFailureStatus.
+std::uint16_t FailUnexpectedly(const char* reason);
 
 using ProgramRoutine = void (*)();
 

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Messages.h"
 #include "platform/Timespec.h"
 #include "surfaces/terminal/ImageProtocol.h"
 #include "surfaces/terminal/ProtocolQuery.h"
@@ -57,7 +58,7 @@ std::string_view Environment(const char* name) {
 }
 
 void Log(const char* what) {
-  std::fprintf(stderr, "orbivane: terminal: %s: %s\n", what, std::strerror(errno));
+  LogFailure(std::string("terminal: ") + what, errno);
 }
 
 }  // namespace

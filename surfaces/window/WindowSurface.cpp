@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PauseKey.h"
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
 #include "surfaces/window/FramebufferPresenter.h"
 #include "surfaces/window/HostConnection.h"
@@ -47,6 +47,10 @@ bool Named(const char* variable) {
 
 }  // namespace
 
+bool WindowSystemNamed() {
+  return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+}
+
 struct WindowSurface::Host {
   explicit Host(WindowOptions options);
   ~Host();
@@ -56,7 +60,7 @@ struct WindowSurface::Host {
   void openWindow();
   void closeWindow();
   void present();
-  const ChangedArea& drawText();
+  const ChangedArea& drawText(BlinkPhase phase);
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -80,9 +84,7 @@ struct WindowSurface::Host {
   ChangedArea textChanged;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  BlinkClock blinkClock;
-  bool blinking = false;
-  BlinkPhase shownPhase = BlinkPhase::Shown;
+  ShownBlinking blinking;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
   PauseKey pause;
@@ -107,7 +109,7 @@ WindowSurface::Host::Host(WindowOptions options)
   // Without a window system SDL would fall back on drivers that show
   // nothing, after probing each system (some of which complain on stderr).
   bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-  if (!driverChosen && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
+  if (!driverChosen && !WindowSystemNamed()) {
     throw std::runtime_error("cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set");
   }
   // Only the window system named is tried.
@@ -171,7 +173,7 @@ void WindowSurface::Host::closeWindow() {
   }
   window = nullptr;
   memory = nullptr;
-  blinking = false;
+  blinking.forget();
   events.detach();
 }
 
@@ -185,9 +187,8 @@ void WindowSurface::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
-const ChangedArea& WindowSurface::Host::drawText() {
-  shownPhase = blinkClock.phaseAt(MonotonicClock::now());
-  RenderPicture(*memory, shownPhase, text);
+const ChangedArea& WindowSurface::Host::drawText(BlinkPhase phase) {
+  RenderPicture(*memory, phase, text);
   if (textChanged.width() != text.width || textChanged.height() != text.height ||
       shownText.size() != text.pixels.size()) {
     textChanged.resize(text.width, text.height);
@@ -201,7 +202,7 @@ const ChangedArea& WindowSurface::Host::drawText() {
 
 void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  blinking = ShowsBlinkingText(*memory);
+  BlinkPhase phase = blinking.presenting(*memory, MonotonicClock::now());
   window::IndexedSource source;
   const ChangedArea* changed = &memory->changed;
   if (memory->mode.isGraphics()) {
@@ -209,7 +210,7 @@ void WindowSurface::Host::present() {
     source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
     shownText.clear();
   } else {
-    changed = &drawText();
+    changed = &drawText(phase);
     source = {text.pixels.data(), text.width, text.height, text.width};
   }
   if (source.width == 0 || source.height == 0) return;
@@ -225,16 +226,13 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
+  if (blinking.repaintDue(now)) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
-  MonotonicClock::time_point now = MonotonicClock::now();
-  MonotonicClock::time_point wake = deadline;
-  if (blinking) wake = std::min(wake, blinkClock.nextFlip(now));
-  events.waitUntil(wake);
+  events.waitUntil(blinking.wakeBy(deadline, MonotonicClock::now()));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -326,7 +324,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) window::SaveScreenshot(*memory, shownPhase);
+      if (memory != nullptr) window::SaveScreenshot(*memory, blinking.shown());
       return;
     case HostCommand::PauseShow:
       pause.press();

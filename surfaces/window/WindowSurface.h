@@ -1,6 +1,6 @@
 #pragma once
 
-// window/: the display in a desktop window: an EGA-class colour adapter with an
+// window/: the surface of a desktop window: an EGA-class colour adapter with an
 // enhanced colour monitor, its picture kept at the monitor's 4:3 shape and
 // letterboxed in a resizable window. The window opens when the run time
 // takes the display over and closes when it is given back.
@@ -16,8 +16,8 @@
 
 #include <memory>
 
-#include "platform/Surface.h"
 #include "capture/picture/Shape.h"
+#include "platform/Surface.h"
 #include "surfaces/window/Scaling.h"
 #include "surfaces/window/WindowIcon.h"
 
@@ -29,6 +29,10 @@ struct WindowOptions {
   PictureShape recordingShape = PictureShape::Monitor;
   window::ScaleMode scale = window::ScaleMode::Sharp;
 };
+
+// Whether the environment names a window system: DISPLAY or WAYLAND_DISPLAY
+// set and not empty.
+bool WindowSystemNamed();
 
 class WindowSurface final : public Surface {
  public:
