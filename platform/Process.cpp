@@ -10,11 +10,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -24,7 +22,6 @@ namespace orbivane::platform {
 namespace {
 
 volatile std::sig_atomic_t terminationSignal = 0;
-HostLossAction hostLossAction = nullptr;
 
 extern "C" void NoteTerminationSignal(int signal) {
   terminationSignal = signal;
@@ -148,16 +145,6 @@ void ConsoleKeyboard::waitForKey() {
   std::uint8_t key = 0;
   while (terminationSignal == 0 && read(saved.terminal, &key, 1) < 0 && errno == EINTR) {
   }
-}
-
-void SetHostLossAction(HostLossAction action) {
-  hostLossAction = action;
-}
-
-void EndAfterHostLoss(std::string_view what) {
-  Say(what);
-  if (HostLossAction action = std::exchange(hostLossAction, nullptr)) action();
-  std::exit(StatusAfterHangUp());
 }
 
 }  // namespace orbivane::platform

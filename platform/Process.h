@@ -80,12 +80,4 @@ class ConsoleKeyboard {
   std::unique_ptr<Saved> saved_;
 };
 
-// The host of the display (the window system) is gone for good, found in
-// the middle of a call that can neither fail nor return: the action set
-// here sees the program off (the last screen is still there to keep), then
-// the process ends as after a hang-up, with StatusAfterHangUp().
-using HostLossAction = void (*)();
-void SetHostLossAction(HostLossAction action);
-[[noreturn]] void EndAfterHostLoss(std::string_view what);
-
 }  // namespace orbivane::platform

@@ -6,14 +6,31 @@
 #include <SDL_syswm.h>
 #include <SDL_version.h>
 
-#include "platform/Process.h"
+#include "platform/Messages.h"
 
 namespace orbivane::platform::window {
 namespace {
 
+bool hostLost = false;
+
 #if defined(SDL_VIDEO_DRIVER_X11)
-int EndAfterConnectionLoss(Display*) {
-  EndAfterHostLoss("the connection to the window system is lost");
+Display* X11DisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  return info.info.x11.display;
+}
+
+// Xlib would end the process here; returning leaves the connection dead
+// and every call on it a no-op.
+void LiveOn(Display*, void*) {}
+
+int NoteConnectionLoss(Display*) {
+  if (!hostLost) Say("the connection to the window system is lost");
+  hostLost = true;
+  return 0;
 }
 #endif
 
@@ -21,21 +38,32 @@ int EndAfterConnectionLoss(Display*) {
 
 int HostConnectionOf(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    return ConnectionNumber(info.info.x11.display);
-  }
+  if (Display* display = X11DisplayOf(window)) return ConnectionNumber(display);
 #else
   (void)window;
 #endif
   return -1;
 }
 
-void EndOnHostLoss() {
+void WatchHostConnection(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  XSetIOErrorHandler(EndAfterConnectionLoss);
+  XSetIOErrorHandler(NoteConnectionLoss);
+  if (Display* display = X11DisplayOf(window)) KeepOnHostLoss(display);
+#else
+  (void)window;
 #endif
+}
+
+void KeepOnHostLoss(void* display) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetIOErrorExitHandler(static_cast<Display*>(display), LiveOn, nullptr);
+#else
+  (void)display;
+#endif
+}
+
+bool HostLost() {
+  return hostLost;
 }
 
 }  // namespace orbivane::platform::window

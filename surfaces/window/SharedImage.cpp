@@ -13,6 +13,8 @@
 #include <bit>
 #endif
 
+#include "surfaces/window/HostConnection.h"
+
 namespace orbivane::platform::window {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -127,6 +129,7 @@ bool SharedImage::attach(SDL_Window* window) {
   }
   Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
   if (display == nullptr) return false;
+  KeepOnHostLoss(display);
   auto x = std::make_unique<X>();
   x->display = display;
   x->window = info.info.x11.window;

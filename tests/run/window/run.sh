@@ -369,15 +369,32 @@ else
 fi
 
 # --- The X server goes away (last: it ends the server) ----------------------
-start_program "--screenshot=$work/lost.png"
+# It goes while --record and the window's own recording run: both end as at
+# a hang-up, whole, their last frame the last screen.
+# last_gif_frame GIF PNG: the last frame of GIF as ImageMagick composes it.
+last_gif_frame() {
+  rm -rf "$work/frames" && mkdir "$work/frames" &&
+    convert "$work/$1" -coalesce "$work/frames/%04d.png" &&
+    cp "$(ls "$work"/frames/*.png | tail -n 1)" "$work/$2"
+}
+start_program "--screenshot=$work/lost.png --record=$work/lost.gif --shape=native"
 if [ -n "$window" ]; then
+  xdotool key ctrl+alt+r
   xdotool key space
   wait_for_show
+  sleep 0.5
+  own=$(grep -o 'recording to orbivane-[0-9]*\.gif' "$work/program.log" | cut -d' ' -f3)
   kill "$server"
   wait "$server" 2>/dev/null
   server=
   check "losing the X server ends the program as a hang-up, with status 129" exits_with 129
   check "losing the X server still writes the last screen" png_size_is lost.png 640x350
+  check "losing the X server finishes --record's recording with the last screen" \
+    eval 'last_gif_frame lost.gif lost-last.png && same_files lost.png lost-last.png'
+  check "losing the X server finishes the window's own recording (${own:-none})" \
+    eval 'last_gif_frame "$own" own-last.png && same_files lost.png own-last.png'
+  check "losing the X server leaves no temporary file" \
+    test -z "$(find "$work" -name '*.partial-*')"
 else
   check "the window opens for the server's loss" false
 fi
