@@ -59,10 +59,15 @@ void SleepUntil(MonotonicClock::time_point deadline);
 // Write bytes to standard output unchanged; a write that fails is lost.
 void WriteStandardOutput(std::string_view bytes);
 
+// Stops the process as SIGTSTP's default action would, however SIGTSTP is
+// handled now; returns once the process is continued.
+void StopProcess();
+
 // The controlling terminal of a process without a screen of its own, as
 // the exit prompt's keyboard. While it exists the terminal neither echoes
 // nor waits for a line, and Ctrl+C (SIGINT) ends the wait as a termination
-// signal does; on every way out it is put back as it was.
+// signal does; on every way out, a stop (Ctrl+Z) among them, it is put back
+// as it was, and after a stop it takes its keys again.
 class ConsoleKeyboard {
  public:
   ConsoleKeyboard();

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/Messages.h"
+#include "platform/Process.h"
 #include "platform/Timespec.h"
 #include "surfaces/terminal/ImageProtocol.h"
 #include "surfaces/terminal/ProtocolQuery.h"
@@ -290,13 +291,7 @@ void TerminalSurface::noteFailure(const char* what) {
 void TerminalSurface::stopForJobControl() {
   if (!continued) {
     releaseTerminal();
-    struct sigaction mine {};
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(SIGTSTP, &standard, &mine);
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &mine, nullptr);
+    StopProcess();
   }
   continued = 0;
   // The terminal may have been resized while the program was stopped.

@@ -321,5 +321,26 @@ none_session terminate
 kill -TERM "$(cat "$work/terminate.pid")"
 finished terminate 143
 
+# Stopped at the prompt (Ctrl+Z) in an interactive shell, which puts its own
+# modes back, and brought back with fg: the prompt takes its key mode again,
+# and one key without Enter ends it.
+shell_prompt_last() { [ "$(tm capture-pane -t jobs -p | grep -v '^$' | tail -n 1)" = 'shell>' ]; }
+tm new-session -d -s jobs -x 80 -y 25 "env PS1='shell> ' bash --norc --noprofile -i"
+eventually "jobs: the shell" shell_prompt_last
+tm send-keys -t jobs "$binary --display=none" Enter
+eventually "jobs: the prompt" screen_has jobs "$prompt"
+sleep 0.7
+tm send-keys -t jobs C-z
+eventually "jobs: Ctrl+Z stops the program" screen_has jobs 'Stopped'
+tm send-keys -t jobs fg Enter
+sleep 0.5
+tm send-keys -t jobs q
+if eventually "jobs: one key after fg ends the prompt" shell_prompt_last; then
+  tm send-keys -t jobs "echo status:\$? >$work/jobs.status" Enter
+  eventually "jobs: the shell takes the status" test -s "$work/jobs.status"
+  [ "$(cat "$work/jobs.status" 2>/dev/null)" = status:255 ] ||
+    fail "jobs: $(cat "$work/jobs.status" 2>/dev/null), not status:255"
+fi
+
 [ "$failures" -eq 0 ] && echo "terminal display: all checks passed"
 [ "$failures" -eq 0 ]
