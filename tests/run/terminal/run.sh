@@ -249,15 +249,27 @@ sleep 1
 tm send-keys -t flood Escape
 finished flood 0
 
-# Pastes of 20 KB full of escape sequences (coloured text, dense and with
-# a letter only now and then; bracketed-paste markers and function keys)
-# flood the keyboard buffer the same way, and no ESC in them is ever the Esc
-# key, wherever a read of the flood ends and however long the program takes
-# to read on: the show goes on until the Esc typed after them.
-repeat_to() { local n=$1 piece=$2; while [ "$(wc -c <"$work/paste.text")" -lt "$n" ]; do printf '%b' "$piece" >>"$work/paste.text"; done; }
-paste_holds() {
+# Pastes of 20 KB full of escape sequences (coloured text; colour codes
+# with a letter now and then, each 4095th byte an ESC, where one read of a
+# full terminal input buffer ends; bracketed-paste markers and function
+# keys) flood the keyboard buffer the same way, and no ESC in them is ever
+# the Esc key, however long the program takes to read on: the show goes on
+# until the Esc typed after them.
+paste_of() {
   : >"$work/paste.text"
-  repeat_to 20000 "$1"
+  while [ "$(wc -c <"$work/paste.text")" -lt 20000 ]; do printf '%b' "$1" >>"$work/paste.text"; done
+}
+split_paste() {
+  local unit block='[0m'
+  unit="$(printf '\e[31m\e[1m\e[0m%.0s' $(seq 20))q"
+  for _ in $(seq 13); do block+=$unit; done
+  while [ ${#block} -lt 4094 ]; do block+=q; done
+  block+=$'\e'
+  : >"$work/paste.text"
+  for _ in $(seq 5); do printf '%s' "$block" >>"$work/paste.text"; done
+  printf '[0m' >>"$work/paste.text"
+}
+paste_holds() {
   tm load-buffer -b paste "$work/paste.text"
   tm paste-buffer -b paste -t paste
   sleep 1
@@ -266,12 +278,12 @@ paste_holds() {
 start paste TERM=screen
 eventually "paste: title" cells_are paste 7 25 33 "$title|93/44"
 tm send-keys -t paste x
-paste_holds '\e[31mred\e[0m \e[1;32mgreen\e[0m \e[38;5;208mamber\e[m ' ||
-  fail "paste: a coloured paste ended the show"
-paste_holds "$(printf '\\e[31m\\e[1m\\e[0m%.0s' $(seq 20))q" ||
-  fail "paste: a paste of colours with a letter now and then ended the show"
-paste_holds '\e[200~\eOP\e[15~\e[1;5A\e[24;2~\e[201~' ||
-  fail "paste: pasted markers and function keys ended the show"
+paste_of '\e[31mred\e[0m \e[1;32mgreen\e[0m \e[38;5;208mamber\e[m '
+paste_holds || fail "paste: a coloured paste ended the show"
+split_paste
+paste_holds || fail "paste: a paste whose reads end on an ESC ended the show"
+paste_of '\e[200~\eOP\e[15~\e[1;5A\e[24;2~\e[201~'
+paste_holds || fail "paste: pasted markers and function keys ended the show"
 tm send-keys -t paste Escape
 finished paste 0
 
