@@ -137,6 +137,7 @@ mkfifo "$work/keys"
 LD_PRELOAD=$faketime_library "$program" --display=offscreen --screenshot="$work/term.png" \
   <"$work/keys" >/dev/null 2>&1 &
 pid=$!
+started+=("$pid")
 exec 3>"$work/keys"
 printf 'xqqq' >&3
 sleep 0.5
@@ -175,6 +176,7 @@ mkfifo "$work/gone-keys"
 "$program" --display=offscreen --screenshot="$work/gone/last.png" <"$work/gone-keys" \
   >/dev/null 2>"$work/gone.err" &
 pid=$!
+started+=("$pid")
 exec 4>"$work/gone-keys"
 printf 'x' >&4
 sleep 0.3
