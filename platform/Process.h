@@ -4,10 +4,13 @@
 // reading and writing them, and the signals it ignores or obeys.
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+
+#include "platform/Clock.h"
 
 namespace orbivane::platform {
 
@@ -29,6 +32,16 @@ void IgnoreBreakSignal();
 // program runs on.
 void IgnoreBrokenPipeSignal();
 
+// The exit status of a process ended by signal, as a shell reports it.
+constexpr int StatusAfterSignal(int signal) {
+  return 128 + signal;
+}
+// The status of a program whose terminal or window system went away: a
+// hang-up's.
+inline int StatusAfterHangUp() {
+  return StatusAfterSignal(SIGHUP);
+}
+
 // SIGTERM and SIGHUP only set a flag that the run time reads where it waits
 // or polls, so the program ends through its end sequence.
 void CatchTerminationSignals();
@@ -38,10 +51,10 @@ int PendingTerminationSignal();
 enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted, Failed };
 // Read one byte of standard input, waiting at most until deadline. Failed
 // leaves the reason in errno.
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte);
+ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte);
 
 // Sleep until deadline on the monotonic clock; a signal ends the sleep early.
-void SleepUntil(std::chrono::steady_clock::time_point deadline);
+void SleepUntil(MonotonicClock::time_point deadline);
 
 // Write bytes to standard output unchanged; a write that fails is lost.
 void WriteStandardOutput(std::string_view bytes);
@@ -70,12 +83,9 @@ class ConsoleKeyboard {
 // The host of the display (the window system) is gone for good, found in
 // the middle of a call that can neither fail nor return: the action set
 // here sees the program off (the last screen is still there to keep), then
-// the process ends as after a hang-up, with status 128 + SIGHUP.
+// the process ends as after a hang-up, with StatusAfterHangUp().
 using HostLossAction = void (*)();
 void SetHostLossAction(HostLossAction action);
 [[noreturn]] void EndAfterHostLoss(std::string_view what);
-
-// One line on standard error: "orbivane: what: " and the text of error.
-void LogFailure(std::string_view what, int error);
 
 }  // namespace orbivane::platform

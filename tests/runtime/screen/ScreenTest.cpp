@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/memory/MemoryDisplay.h"
+#include "surfaces/memory/MemorySurface.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/screen/Screen.h"
@@ -288,7 +288,7 @@ TEST(TextModeSizeTest, TheStartSizeIsKeptOnlyWhereTheDisplayHasIt) {
     report.rows = c.rows;
     report.cursorRow = 5;
     report.cursorColumn = 9;
-    platform::MemoryDisplay display(report);
+    platform::MemorySurface display(report);
     RunTime run(display);
     RunTimeScope scope(run);
     StartRuntime(run);
@@ -308,7 +308,7 @@ TEST(TextModeSizeTest, TheStartSizeIsKeptOnlyWhereTheDisplayHasIt) {
 TEST(TextModeSizeTest, TheTextModeAfterFourColoursIsFortyByTwentyFive) {
   DisplayReport report;
   report.rows = 43;
-  platform::MemoryDisplay display(report);
+  platform::MemorySurface display(report);
   RunTime run(display);
   RunTimeScope scope(run);
   StartRuntime(run);
@@ -333,7 +333,7 @@ TEST(MonochromeEgaTest, TheBackgroundIsKeptOnlyForReverseVideo) {
   for (const Case& c : cases) {
     DisplayReport report = MonochromeReport();
     report.adapter = c.adapter;
-    platform::MemoryDisplay display(report);
+    platform::MemorySurface display(report);
     RunTime run(display);
     RunTimeScope scope(run);
     StartRuntime(run);
