@@ -36,33 +36,35 @@ class ChangedArea {
   // A plane of the new size, all of it changed.
   void resize(int width, int height);
 
-  // Marks the tiles of single pixels, holding the tile table itself: the
-  // compiler cannot tell that the byte stores of a caller's drawing (or the
-  // marks themselves) leave the record's own fields alone, and would load
-  // them again after each store. Valid until the next resize.
+  // Marks tiles by their column and row, holding the tile table itself:
+  // the compiler cannot tell that the byte stores of a caller's drawing (or
+  // the marks themselves) leave the record's own fields alone, and would
+  // load them again after each store. Valid until the next resize.
   class Marker {
    public:
-    void mark(int x, int y) const {
-      assert(x >= 0 && x < width_ && y >= 0 && y < height_);
-      tiles_[TileIndex(x, y, columns_)] = 1;
+    void markTile(int column, int row) const {
+      assert(column >= 0 && column < columns_ && row >= 0 && row < rows_);
+      tiles_[TileIndex(column, row, columns_)] = 1;
     }
 
    private:
     friend class ChangedArea;
-    Marker(std::uint8_t* tiles, int columns, int width, int height)
-        : tiles_(tiles), columns_(columns), width_(width), height_(height) {}
+    Marker(std::uint8_t* tiles, int columns, int rows)
+        : tiles_(tiles), columns_(columns), rows_(rows) {}
     std::uint8_t* tiles_;
     int columns_;
-    int width_;
-    int height_;
+    int rows_;
   };
   // What the marker marks counts as changed from now on.
   Marker marker() {
     any_ = true;
-    return {tiles_.data(), columns_, width_, height_};
+    return {tiles_.data(), columns_, rows_};
   }
 
-  void mark(int x, int y) { marker().mark(x, y); }
+  void mark(int x, int y) {
+    assert(x >= 0 && x < width_ && y >= 0 && y < height_);
+    marker().markTile(x / kTileWidth, y / kTileHeight);
+  }
   // Pixels [left, right) of row y; the caller has clipped them.
   void markSpan(int y, int left, int right) {
     if (right <= left) return;
@@ -81,7 +83,7 @@ class ChangedArea {
   // Whether the pixel at (x, y) is marked, or lies in a marked tile.
   bool covers(int x, int y) const {
     assert(x >= 0 && x < width_ && y >= 0 && y < height_);
-    return whole_ || tiles_[TileIndex(x, y, columns_)] != 0;
+    return whole_ || tiles_[TileIndex(x / kTileWidth, y / kTileHeight, columns_)] != 0;
   }
   bool whole() const { return whole_; }
   int width() const { return width_; }
@@ -94,11 +96,9 @@ class ChangedArea {
   void clear();
 
  private:
-  // Of a pixel inside the plane.
-  static std::size_t TileIndex(int x, int y, int columns) {
-    return static_cast<std::size_t>(static_cast<unsigned>(y) / kTileHeight) *
-               static_cast<unsigned>(columns) +
-           static_cast<unsigned>(x) / kTileWidth;
+  static std::size_t TileIndex(int column, int row, int columns) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+           static_cast<std::size_t>(column);
   }
 
   int width_ = 0;

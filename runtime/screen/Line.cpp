@@ -81,48 +81,58 @@ namespace {
 // time: the steps along its long axis that lie in one column of tiles (a
 // mostly horizontal line) or one row of tiles (a mostly vertical one).
 // Across, a line moves by at most one pixel a step, so a block's pixels
-// lie in the tiles from that of its first pixel to that of its last, and a
-// block no longer than two tiles across reaches three tiles at most: those
-// of its first pixel, its last, and the one halfway between. The closed
-// form of the stepping gives them: the pixel k steps along lies
+// lie in the tiles from that of its first pixel to that of its last; a
+// block no longer than two tiles across reaches three tiles at most, so
+// those two and the one halfway between are all of them. The closed form
+// of the stepping gives the two pixels: the pixel k steps along lies
 // floor((4k·across + 3·along) / (4·along)) steps across. From one block to
-// the next that numerator grows by the same amount, so the loop keeps it as
-// quotient and remainder and divides nothing. Kept out of the stepping
-// loops, whose branches it would otherwise slow. Steep: the long axis is y.
+// the next that numerator grows by the same amount, so the loop keeps it
+// as quotient and remainder and divides nothing. Kept out of the stepping
+// loop, whose branches it would otherwise slow. Steep: the long axis is y.
 template <bool Steep>
 void MarkSteps(const Segment& s, int along, int across, int yStep, platform::ChangedArea& changed) {
   using platform::ChangedArea;
-  constexpr int kBlock = Steep ? ChangedArea::kTileHeight : ChangedArea::kTileWidth;
+  constexpr int kTileAlong = Steep ? ChangedArea::kTileHeight : ChangedArea::kTileWidth;
   constexpr int kTileAcross = Steep ? ChangedArea::kTileWidth : ChangedArea::kTileHeight;
-  static_assert(kBlock <= 2 * kTileAcross);
-  const platform::ChangedArea::Marker marker = changed.marker();
-  auto markBlock = [&](int k, int acrossFirst, int acrossLast) {
-    for (int a : {acrossFirst, (acrossFirst + acrossLast) / 2, acrossLast}) {
+  static_assert(kTileAlong <= 2 * kTileAcross);
+  const int alongStart = Steep ? s.y1 : s.x1;
+  const int alongWay = Steep ? yStep : 1;
+  const int acrossStart = Steep ? s.x1 : s.y1;
+  const int acrossWay = Steep ? 1 : yStep;
+  const ChangedArea::Marker marker = changed.marker();
+  // Coordinates here lie inside the plane, so they divide as unsigned.
+  auto tileAcross = [&](int steps) {
+    return static_cast<int>(static_cast<unsigned>(acrossStart + acrossWay * steps) / kTileAcross);
+  };
+  int tile = static_cast<int>(static_cast<unsigned>(alongStart) / kTileAlong);
+  auto markBlock = [&](int acrossFirst, int acrossLast) {
+    const int first = tileAcross(acrossFirst);
+    const int last = tileAcross(acrossLast);
+    for (int t : {first, (first + last) / 2, last}) {
       if constexpr (Steep) {
-        marker.mark(s.x1 + a, s.y1 + yStep * k);
+        marker.markTile(t, tile);
       } else {
-        marker.mark(s.x1 + k, s.y1 + yStep * a);
+        marker.markTile(tile, t);
       }
     }
+    tile += alongWay;
   };
   // The end points lie inside the plane: the products stay far inside int.
   const int denominator = 4 * along;
   const int perStep = 4 * across;
   // Steps from the first pixel to the first of the next block.
-  const int start = Steep ? s.y1 : s.x1;
-  int next = Steep && yStep < 0 ? start % kBlock + 1 : kBlock - start % kBlock;
+  const int inTile = alongStart % kTileAlong;
+  int next = alongWay > 0 ? kTileAlong - inTile : inTile + 1;
   const int numerator = next * perStep + 3 * along;
   int quotient = numerator / denominator;
   int remainder = numerator % denominator;
-  const int blockQuotient = kBlock * perStep / denominator;
-  const int blockRemainder = kBlock * perStep % denominator;
-  int first = 0;
+  const int blockQuotient = kTileAlong * perStep / denominator;
+  const int blockRemainder = kTileAlong * perStep % denominator;
   int acrossFirst = 0;
-  for (; next <= along; next += kBlock) {
+  for (; next <= along; next += kTileAlong) {
     // One step back along is one back across where the remainder cannot
     // pay for a step.
-    markBlock(first, acrossFirst, quotient - (remainder < perStep ? 1 : 0));
-    first = next;
+    markBlock(acrossFirst, quotient - (remainder < perStep ? 1 : 0));
     acrossFirst = quotient;
     remainder += blockRemainder;
     // All ones when the remainder reaches the denominator, else zero: a
@@ -131,7 +141,7 @@ void MarkSteps(const Segment& s, int along, int across, int yStep, platform::Cha
     quotient += blockQuotient - carry;
     remainder -= carry & denominator;
   }
-  markBlock(first, acrossFirst, across);
+  markBlock(acrossFirst, across);
 }
 
 // The error term of the stepping: where it starts, and what a step adds
