@@ -55,7 +55,7 @@ class ChangedArea {
     int columns_;
     int rows_;
   };
-  // What the marker marks counts as changed from now on.
+  // The record is not empty from this call on, whatever the marker marks.
   Marker marker() {
     any_ = true;
     return {tiles_.data(), columns_, rows_};

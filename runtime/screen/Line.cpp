@@ -100,7 +100,8 @@ void MarkSteps(const Segment& s, int along, int across, int yStep, platform::Cha
   const int acrossStart = Steep ? s.x1 : s.y1;
   const int acrossWay = Steep ? 1 : yStep;
   const ChangedArea::Marker marker = changed.marker();
-  // Coordinates here lie inside the plane, so they divide as unsigned.
+  // Coordinates inside the plane are not negative: as unsigned, they
+  // divide by a shift.
   auto tileAcross = [&](int steps) {
     return static_cast<int>(static_cast<unsigned>(acrossStart + acrossWay * steps) / kTileAcross);
   };
@@ -152,8 +153,8 @@ struct ErrorTerm {
   int turn;
 };
 
-// Sets the pixel at first and the steps pixels after it, one step along
-// apart and across as well while the error term is not negative. The last
+// Sets the pixel under pixel and the steps pixels after it: each step goes
+// along, and across as well where the error term is not negative. The last
 // pixel is set after the loop, so the pointer never steps beyond the line.
 void Walk(std::uint8_t* pixel, int steps, ErrorTerm term, std::ptrdiff_t along,
           std::ptrdiff_t across, std::uint8_t colour) {
