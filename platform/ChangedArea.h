@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace orbivane::platform {
@@ -43,22 +44,22 @@ class ChangedArea {
   class Marker {
    public:
     void markTile(int column, int row) const {
-      assert(column >= 0 && column < columns_ && row >= 0 && row < rows_);
-      tiles_[TileIndex(column, row, columns_)] = 1;
+      assert(column >= 0 && column < columns_ && row >= 0);
+      std::size_t index = TileIndex(column, row, columns_);
+      assert(index < tiles_.size());
+      tiles_[index] = 1;
     }
 
    private:
     friend class ChangedArea;
-    Marker(std::uint8_t* tiles, int columns, int rows)
-        : tiles_(tiles), columns_(columns), rows_(rows) {}
-    std::uint8_t* tiles_;
+    Marker(std::span<std::uint8_t> tiles, int columns) : tiles_(tiles), columns_(columns) {}
+    std::span<std::uint8_t> tiles_;
     int columns_;
-    int rows_;
   };
   // The record is not empty from this call on, whatever the marker marks.
   Marker marker() {
     any_ = true;
-    return {tiles_.data(), columns_, rows_};
+    return {tiles_, columns_};
   }
 
   void mark(int x, int y) {
