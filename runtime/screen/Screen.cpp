@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/screen/Canvas.h"
@@ -273,7 +274,7 @@ void TakeScreenForFirstUse(RunTime& run) {
   if (facts.noScreen) RaiseError(ErrorNumber::DeviceUnavailable);
   if (facts.screenTaken) return;
   facts.screenTaken = true;
-  run.display.takeOver(run.memory);
+  platform::InHost([&] { run.display.takeOver(run.memory); });
   run.driver.startPresenting();
   if (facts.mustSetMode) {
     SwitchDisplay(run, CurrentVideo(run));

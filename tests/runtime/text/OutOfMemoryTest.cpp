@@ -19,6 +19,10 @@ bool memoryUsedUp = false;
 
 }  // namespace
 
+// The replacement takes its blocks from malloc, so free gives them back,
+// which the compiler cannot tell once it has inlined the two.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   if (!memoryUsedUp) {
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
