@@ -131,11 +131,18 @@ TEST(HostDivideErrorTest, ADivideErrorInTheHostsCodeIsNotUnwoundButReported) {
               "^\nDivision by zero in line 1103 of module ORBIVANE at address 0001:044F\n$");
 }
 
-TEST_F(DivideErrorTest, TheEndGivesTheTrapBack) {
+TEST_F(DivideErrorTest, TheEndGivesTheTrapBackAsItWas) {
+  WithoutTheTrap();
+  auto handler = [] {
+    struct sigaction now {};
+    sigaction(SIGFPE, nullptr, &now);
+    return now.sa_handler;
+  };
+  auto before = handler();
+  StartRuntime(run());
+  EXPECT_NE(handler(), before);
   EXPECT_EQ(RunMainRoutine(run(), MainDividingByZeroInTheRunTime), 0);
-  struct sigaction now {};
-  sigaction(SIGFPE, nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  EXPECT_EQ(handler(), before);
 }
 
 }  // namespace
