@@ -10,7 +10,7 @@
 
 #include "app/Show.h"
 #include "bench/BresenhamWalk.h"
-#include "platform/memory/MemoryDisplay.h"
+#include "surfaces/memory/MemorySurface.h"
 #include "runtime/RunTime.h"
 #include "runtime/lifecycle/ProgramRunner.h"
 #include "runtime/random/Random.h"
@@ -31,7 +31,7 @@ class ShowScreen {
   platform::IndexedPlane& plane() { return run_.memory.plane; }
 
  private:
-  platform::MemoryDisplay display_;
+  platform::MemorySurface display_;
   RunTime run_;
   RunTimeScope scope_;
 };

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/ShowRun.h"
-#include "platform/recording/Recorder.h"
+#include "capture/recording/Recorder.h"
 
 namespace orbivane {
 namespace {

@@ -5,7 +5,7 @@
 // mode set. The benchmark drives the frames through segment() and trail().
 
 #include "app/Show.h"
-#include "platform/memory/MemoryDisplay.h"
+#include "surfaces/memory/MemorySurface.h"
 #include "runtime/RunTime.h"
 #include "runtime/lifecycle/ProgramRunner.h"
 #include "runtime/random/Random.h"
@@ -28,7 +28,7 @@ class ShowRun {
   const platform::DisplayMemory& memory() const { return run_.memory; }
 
  private:
-  platform::MemoryDisplay display_;
+  platform::MemorySurface display_;
   RunTime run_;
   RunTimeScope scope_;
   SegmentState segment_;

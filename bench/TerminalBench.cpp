@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "bench/ShowRun.h"
-#include "platform/picture/Picture.h"
-#include "platform/terminal/CellGrid.h"
-#include "platform/terminal/ImageProtocol.h"
-#include "platform/terminal/Sixels.h"
-#include "platform/terminal/Symbols.h"
-#include "platform/terminal/TerminalOutput.h"
+#include "capture/picture/Picture.h"
+#include "surfaces/terminal/CellGrid.h"
+#include "surfaces/terminal/ImageProtocol.h"
+#include "surfaces/terminal/Sixels.h"
+#include "surfaces/terminal/Symbols.h"
+#include "surfaces/terminal/TerminalOutput.h"
 
 namespace orbivane {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "bench/BouncingTrail.h"
 #include "platform/DisplayMemory.h"
-#include "platform/window/Scaling.h"
-#include "platform/window/WindowDisplay.h"
+#include "surfaces/window/Scaling.h"
+#include "surfaces/window/WindowSurface.h"
 #include "runtime/screen/Line.h"
 
 namespace orbivane::platform {
@@ -59,7 +59,7 @@ std::chrono::nanoseconds ThreadCpuTime() {
 // present(); "cpu_us" is the processor time it took.
 void Present(benchmark::State& state, DisplayMemory memory,
              const std::function<void(DisplayMemory&)>& change) {
-  WindowDisplay display({});
+  WindowSurface display({});
   display.takeOver(memory);
   KeyQueue keys;
   display.pump(keys);

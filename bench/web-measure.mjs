@@ -7,7 +7,7 @@
 // after the page's tests have installed playwright-core in tests/web.
 import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { chromium, servePage } from '../tests/web/harness.mjs';
+import { chromium, servePage } from '../tests/run/web/harness.mjs';
 
 const folder = resolve(process.argv[2] ?? 'build/web');
 const seconds = Number(process.argv[3] ?? 10);

@@ -3,40 +3,33 @@
 #include <cstdio>
 #include <span>
 
-#include "platform/keys/Utf8.h"
+#include "capture/recording/Formats.h"
+#include "platform/Messages.h"
 
 namespace orbivane::cli {
 namespace {
 
-void AppendEscaped(std::string& out, std::string_view bytes) {
-  for (char byte : bytes) {
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(byte));
-    out += escaped;
-  }
-}
+using platform::Printable;
+using platform::SurfaceChoice;
+using platform::window::ScaleMode;
 
-bool ControlCharacter(char32_t character) {
-  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
-}
-
-std::optional<DisplayChoice> DisplayNamed(std::string_view name) {
-  if (name == "window") return DisplayChoice::Window;
-  if (name == "terminal") return DisplayChoice::Terminal;
-  if (name == "offscreen") return DisplayChoice::Offscreen;
-  if (name == "none") return DisplayChoice::None;
+std::optional<SurfaceChoice> DisplayNamed(std::string_view name) {
+  if (name == "window") return SurfaceChoice::Window;
+  if (name == "terminal") return SurfaceChoice::Terminal;
+  if (name == "offscreen") return SurfaceChoice::Offscreen;
+  if (name == "none") return SurfaceChoice::None;
   return std::nullopt;
 }
 
-std::optional<ScaleChoice> ScaleNamed(std::string_view name) {
-  if (name == "sharp") return ScaleChoice::Sharp;
-  if (name == "nearest") return ScaleChoice::Nearest;
-  if (name == "integer") return ScaleChoice::Integer;
+std::optional<ScaleMode> ScaleNamed(std::string_view name) {
+  if (name == "sharp") return ScaleMode::Sharp;
+  if (name == "nearest") return ScaleMode::Nearest;
+  if (name == "integer") return ScaleMode::Integer;
   return std::nullopt;
 }
 
 std::string ApplyScale(Options& options, std::string_view value) {
-  std::optional<ScaleChoice> choice = ScaleNamed(value);
+  std::optional<ScaleMode> choice = ScaleNamed(value);
   if (!choice) return "unknown scaling '" + Printable(value) + "'";
   options.scale = *choice;
   return {};
@@ -53,7 +46,7 @@ struct LongOption {
 };
 
 std::string ApplyDisplay(Options& options, std::string_view value) {
-  std::optional<DisplayChoice> choice = DisplayNamed(value);
+  std::optional<SurfaceChoice> choice = DisplayNamed(value);
   if (!choice) return "unknown display '" + Printable(value) + "'";
   options.display = *choice;
   return {};
@@ -81,7 +74,7 @@ std::string ApplyScreenshot(Options& options, std::string_view value) {
 }
 
 std::string ApplyRecord(Options& options, std::string_view value) {
-  if ((!value.ends_with(".gif") && !value.ends_with(".mp4")) || value.size() == 4) {
+  if (!platform::recording::FormatNamed(value)) {
     return "--record needs a file name ending in .gif or .mp4";
   }
   options.record = std::string(value);
@@ -90,7 +83,8 @@ std::string ApplyRecord(Options& options, std::string_view value) {
 
 std::string ApplyShape(Options& options, std::string_view value) {
   if (value != "native" && value != "4:3") return "unknown shape '" + Printable(value) + "'";
-  options.shape = value == "native" ? Shape::Native : Shape::Monitor;
+  options.shape =
+      value == "native" ? platform::PictureShape::Native : platform::PictureShape::Monitor;
   return {};
 }
 
@@ -223,42 +217,6 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
   return result;
 }
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  std::string character;  // the bytes of the character being read
-  platform::keys::Utf8Reader reader;
-  using Outcome = platform::keys::Utf8Reader::Outcome;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    char byte = text[at];
-    switch (reader.feed(static_cast<std::uint8_t>(byte))) {
-      case Outcome::Character:
-        character += byte;
-        if (ControlCharacter(reader.character())) {
-          AppendEscaped(out, character);
-        } else {
-          out += character;
-        }
-        character.clear();
-        break;
-      case Outcome::Partial:
-        character += byte;
-        break;
-      case Outcome::Dropped:
-        character += byte;
-        AppendEscaped(out, character);
-        character.clear();
-        break;
-      case Outcome::NotTaken:
-        AppendEscaped(out, character);
-        character.clear();
-        --at;  // read again on its own
-        break;
-    }
-  }
-  AppendEscaped(out, character);
-  return out;
-}
-
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--scale=sharp|nearest|integer]\n"
@@ -296,6 +254,34 @@ std::string_view Usage() {
          "Pause hold the show until the next key.\n"
          "Keys of the terminal: Pause (where the terminal sends it) or Ctrl+S hold the show\n"
          "until the next key.\n";
+}
+
+std::string_view VersionText() {
+  return "orbivane " ORBIVANE_VERSION
+         "\n"
+         "Copyright (C) 2026 The ORBIVANE developers\n"
+         "License MIT: <https://opensource.org/license/mit>\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+int UsageError(const std::string& message) {
+  platform::Say(message);
+  std::fputs("Try 'orbivane --help'.\n", stderr);
+  return kUsageStatus;
+}
+
+std::optional<int> AnswerWithoutRunning(const ParseResult& parsed) {
+  if (!parsed.error.empty()) return UsageError(parsed.error);
+  if (parsed.options.help) {
+    std::fputs(Usage().data(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::fputs(VersionText().data(), stdout);
+    return 0;
+  }
+  return std::nullopt;
 }
 
 }  // namespace orbivane::cli

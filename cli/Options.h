@@ -8,21 +8,19 @@
 #include <string_view>
 #include <vector>
 
+#include "capture/picture/Shape.h"
 #include "platform/Clock.h"
-#include "platform/terminal/GraphicsKind.h"
+#include "surfaces/Choice.h"
+#include "surfaces/terminal/GraphicsKind.h"
+#include "surfaces/window/Scaling.h"
 
 namespace orbivane::cli {
 
-enum class DisplayChoice { Automatic, Window, Terminal, Offscreen, None };
-// How the window scales the screen to its size.
-enum class ScaleChoice { Sharp, Nearest, Integer };
-// Native: the screen's own pixels (640 × 350); Monitor: the old monitor's 4:3.
-enum class Shape { Default, Native, Monitor };
-
 struct Options {
-  DisplayChoice display = DisplayChoice::Automatic;
+  platform::SurfaceChoice display = platform::SurfaceChoice::Automatic;
   bool fullScreen = false;
-  ScaleChoice scale = ScaleChoice::Sharp;
+  // How the window scales the screen to its size.
+  platform::window::ScaleMode scale = platform::window::ScaleMode::Sharp;
   // How the terminal shows pixels; none: as the terminal database suggests.
   std::optional<platform::terminal::GraphicsKind> terminalGraphics;
   std::optional<std::string> screenshot;
@@ -30,7 +28,7 @@ struct Options {
   std::optional<std::string> record;
   // The shape of screenshots and recordings; by default screenshots keep the
   // screen's own and recordings take the monitor's.
-  Shape shape = Shape::Default;
+  std::optional<platform::PictureShape> shape;
   // Where the program's clock starts; empty: the host's local time.
   std::optional<platform::TimeOfDay> timeOfDay;
   // Keys from the display, text to it, even when standard input or output
@@ -49,9 +47,18 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
 
 std::string_view Usage();
+std::string_view VersionText();
 
-// text as a message may repeat it: control characters (C0, DEL, C1) and
-// bytes that are not UTF-8 written as \xHH, so none reaches a terminal.
-std::string Printable(std::string_view text);
+// What the command line says when the program is not to run: a usage
+// error, --help or --version is answered on standard output or error, and
+// the exit status returned; nothing when the program is to run.
+std::optional<int> AnswerWithoutRunning(const ParseResult& parsed);
+
+// The status of a command line that was not understood.
+inline constexpr int kUsageStatus = 2;
+
+// One line of what is wrong and where to read more, on standard error;
+// returns kUsageStatus.
+int UsageError(const std::string& message);
 
 }  // namespace orbivane::cli

@@ -17,6 +17,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "platform/Timespec.h"
 
 // The bounds of the executable's code, from the linker.
@@ -78,12 +80,6 @@ extern "C" void OnDivideError(int, siginfo_t* info, void*) {
 #endif
   route.trap(programFault);
   _exit(route.lastStatus);
-}
-
-int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-  auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 }  // namespace
@@ -152,9 +148,9 @@ void GiveBackDivideErrors() {
   sigaction(SIGFPE, &route.before, nullptr);
 }
 
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte) {
+ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&input, 1, MillisecondsUntil(deadline));
+  int ready = poll(&input, 1, MillisecondsUntil(deadline, MonotonicClock::now()));
   if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::Failed;
   if (ready == 0) return ReadResult::TimedOut;
   ssize_t got = read(STDIN_FILENO, &byte, 1);
@@ -165,8 +161,8 @@ ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std
   return ReadResult::Failed;
 }
 
-void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-  // steady_clock is CLOCK_MONOTONIC on Linux.
+void SleepUntil(MonotonicClock::time_point deadline) {
+  // MonotonicClock is CLOCK_MONOTONIC on Linux.
   timespec until = TimespecOf(deadline.time_since_epoch());
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
@@ -225,15 +221,9 @@ void SetHostLossAction(HostLossAction action) {
 }
 
 void EndAfterHostLoss(std::string_view what) {
-  std::string line = "orbivane: " + std::string(what) + "\n";
-  std::fputs(line.c_str(), stderr);
+  Say(what);
   if (HostLossAction action = std::exchange(hostLossAction, nullptr)) action();
-  std::exit(128 + SIGHUP);
-}
-
-void LogFailure(std::string_view what, int error) {
-  std::string line = "orbivane: " + std::string(what) + ": " + std::strerror(error) + "\n";
-  std::fputs(line.c_str(), stderr);
+  std::exit(StatusAfterHangUp());
 }
 
 }  // namespace orbivane::platform

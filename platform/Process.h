@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Clock.h"
+
 namespace orbivane::platform {
 
 enum class HandleKind { Console, File, Pipe, NullDevice, OtherDevice };
@@ -29,6 +31,16 @@ void IgnoreBreakSignal();
 // A reader that went away (SIGPIPE) makes a write fail, which is lost; the
 // program runs on.
 void IgnoreBrokenPipeSignal();
+
+// The exit status of a process ended by signal, as a shell reports it.
+constexpr int StatusAfterSignal(int signal) {
+  return 128 + signal;
+}
+// The status of a program whose terminal or window system went away: a
+// hang-up's.
+inline int StatusAfterHangUp() {
+  return StatusAfterSignal(SIGHUP);
+}
 
 // SIGTERM and SIGHUP only set a flag that the run time reads where it waits
 // or polls, so the program ends through its end sequence.
@@ -70,10 +82,10 @@ decltype(auto) InHost(Call call) {
 enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted, Failed };
 // Read one byte of standard input, waiting at most until deadline. Failed
 // leaves the reason in errno.
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte);
+ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte);
 
 // Sleep until deadline on the monotonic clock; a signal ends the sleep early.
-void SleepUntil(std::chrono::steady_clock::time_point deadline);
+void SleepUntil(MonotonicClock::time_point deadline);
 
 // Write bytes to standard output, or error, unchanged; a write that fails
 // is lost. Both are safe in a signal handler.
@@ -104,12 +116,9 @@ class ConsoleKeyboard {
 // The host of the display (the window system) is gone for good, found in
 // the middle of a call that can neither fail nor return: the action set
 // here sees the program off (the last screen is still there to keep), then
-// the process ends as after a hang-up, with status 128 + SIGHUP.
+// the process ends as after a hang-up, with StatusAfterHangUp().
 using HostLossAction = void (*)();
 void SetHostLossAction(HostLossAction action);
 [[noreturn]] void EndAfterHostLoss(std::string_view what);
-
-// One line on standard error: "orbivane: what: " and the text of error.
-void LogFailure(std::string_view what, int error);
 
 }  // namespace orbivane::platform

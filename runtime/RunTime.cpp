@@ -2,7 +2,7 @@
 
 namespace orbivane {
 
-RunTime::RunTime(platform::Display& surface)
+RunTime::RunTime(platform::Surface& surface)
     : display(surface), driver(surface, memory, keyboard.keys) {}
 
 RunTimeScope::RunTimeScope(RunTime& run) : previous_(detail::currentRunTime) {

@@ -12,7 +12,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/Display.h"
+#include "platform/Surface.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramTime.h"
@@ -94,9 +94,9 @@ struct StandardOutputState {
 };
 
 struct RunTime {
-  explicit RunTime(platform::Display& display);
+  explicit RunTime(platform::Surface& display);
 
-  platform::Display& display;
+  platform::Surface& display;
   platform::DisplayMemory memory;
   DisplayFacts facts;
   ScreenState screen;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/memory/MemoryDisplay.h"
+#include "surfaces/memory/MemorySurface.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/errors/Unwind.h"
@@ -24,7 +24,7 @@ class RunTimeTest : public ::testing::Test {
     run_.handles = {};
   }
 
-  platform::MemoryDisplay& display() { return display_; }
+  platform::MemorySurface& display() { return display_; }
   RunTime& run() { return run_; }
   ScreenState& screen() { return run_.screen; }
   platform::DisplayMemory& memory() { return run_.memory; }
@@ -49,7 +49,7 @@ class RunTimeTest : public ::testing::Test {
   }
 
  private:
-  platform::MemoryDisplay display_;
+  platform::MemorySurface display_;
   RunTime run_;
   RunTimeScope scope_;
 };

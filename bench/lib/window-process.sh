@@ -1,7 +1,7 @@
 # Sourced by the scripts that measure the program's whole process in a
 # window under Xvfb: brings start_xvfb and the scratch folder $work, whose
 # $program and $server are ended at exit.
-. "$(dirname "${BASH_SOURCE[0]}")/../../tests/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../tests/run/lib/xvfb.sh"
 
 x_scratch
 

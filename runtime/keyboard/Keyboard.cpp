@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/Messages.h"
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Messages.h"
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
@@ -175,7 +176,7 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
     }
     // A termination signal ended the prompt: its status, as everywhere.
     if (int signal = platform::PendingTerminationSignal(); signal != 0) {
-      errors.exitStatus = static_cast<std::uint16_t>(128 + signal);
+      errors.exitStatus = static_cast<std::uint16_t>(platform::StatusAfterSignal(signal));
     }
   }
   if (run.facts.screenTaken) {
@@ -229,11 +230,15 @@ std::uint16_t AbandonRun(RunTime& run, const char* reason) {
     run.driver.stopPresenting();
     run.display.giveBack();
   }
-  std::fprintf(stderr, "orbivane: unexpected failure: %s\n", reason);
-  return kFailureStatus;
+  return FailUnexpectedly(reason);
 }
 
 }  // namespace
+
+std::uint16_t FailUnexpectedly(const char* reason) {
+  platform::Say(std::string("unexpected failure: ") + reason);
+  return kFailureStatus;
+}
 
 std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks) {
   HostLossScope loss(hooks);
@@ -241,7 +246,7 @@ std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& 
   return EndSequence(run, hooks);
 }
 
-std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main, const RunHooks& hooks) {
+std::uint16_t RunProgram(platform::Surface& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
   run.pacing.observer = hooks.observer;
   run.pacing.unpaced = hooks.unpaced;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Display.h"
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
+#include "platform/Surface.h"
 
 namespace orbivane {
 
@@ -16,6 +16,10 @@ namespace orbivane {
 // say so: standard input that could not be read, a recording or a screenshot
 // that failed, an unforeseen failure.
 inline constexpr std::uint16_t kFailureStatus = 1;
+
+// One line says why the run failed where nothing foresaw it (no memory,
+// say); returns kFailureStatus.
+std::uint16_t FailUnexpectedly(const char* reason);
 
 using ProgramRoutine = void (*)();
 
@@ -35,7 +39,7 @@ struct RunHooks {
 
 // StartRuntime, the main routine, delivery of its errors and the end
 // sequence. Returns the 16-bit exit status.
-std::uint16_t RunProgram(platform::Display& display, ProgramRoutine main,
+std::uint16_t RunProgram(platform::Surface& display, ProgramRoutine main,
                          const RunHooks& hooks = {});
 
 struct RunTime;

@@ -16,7 +16,7 @@ constexpr auto kLongestWait = std::chrono::milliseconds(50);
 
 }  // namespace
 
-SurfaceDriver::SurfaceDriver(platform::Display& display, platform::DisplayMemory& memory,
+SurfaceDriver::SurfaceDriver(platform::Surface& display, platform::DisplayMemory& memory,
                              platform::KeyQueue& keys)
     : display_(display), memory_(memory), keys_(keys) {}
 
@@ -34,9 +34,9 @@ void SurfaceDriver::pump(Clock::time_point now) {
   repaintNeeded_ = repaintNeeded_ || events.repaintNeeded;
   holding_ = events.holdShow;
   if (events.closeRequested && !endRequest_) endRequest_ = 0;
-  if (events.hostLost && !endRequest_) endRequest_ = 128 + SIGHUP;
+  if (events.hostLost && !endRequest_) endRequest_ = platform::StatusAfterHangUp();
   if (int signal = platform::PendingTerminationSignal(); signal != 0 && !endRequest_) {
-    endRequest_ = 128 + signal;
+    endRequest_ = platform::StatusAfterSignal(signal);
   }
 }
 

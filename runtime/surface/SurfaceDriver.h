@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Display.h"
+#include "platform/Surface.h"
 
 namespace orbivane {
 
@@ -18,7 +18,7 @@ class SurfaceDriver {
   using Clock = platform::MonotonicClock;
 
   // After each present the memory's record of what changed is cleared.
-  SurfaceDriver(platform::Display& display, platform::DisplayMemory& memory,
+  SurfaceDriver(platform::Surface& display, platform::DisplayMemory& memory,
                 platform::KeyQueue& keys);
 
   // The run time has taken the display over: presents may start.
@@ -74,7 +74,7 @@ class SurfaceDriver {
   // Frames whose time is past are being run after a wait slept on.
   bool catchingUp(Clock::time_point now) const;
 
-  platform::Display& display_;
+  platform::Surface& display_;
   platform::DisplayMemory& memory_;
   platform::KeyQueue& keys_;
   bool presenting_ = false;

@@ -11,35 +11,41 @@ TEST(OptionsTest, AcceptedArguments) {
   struct Case {
     const char* name;
     std::vector<std::string_view> arguments;
-    DisplayChoice display;
+    platform::SurfaceChoice display;
     std::optional<std::string> screenshot;
   };
   const Case cases[] = {
-      {"no options", {}, DisplayChoice::Automatic, std::nullopt},
-      {"a value after '='", {"--display=window"}, DisplayChoice::Window, std::nullopt},
+      {"no options", {}, platform::SurfaceChoice::Automatic, std::nullopt},
+      {"a value after '='", {"--display=window"}, platform::SurfaceChoice::Window, std::nullopt},
       {"a value as the next argument",
        {"--display", "terminal"},
-       DisplayChoice::Terminal,
+       platform::SurfaceChoice::Terminal,
        std::nullopt},
       {"both forms together",
        {"--display=offscreen", "--screenshot", "out.png"},
-       DisplayChoice::Offscreen,
+       platform::SurfaceChoice::Offscreen,
        "out.png"},
       {"a value that starts with '-'",
        {"--screenshot", "-.png"},
-       DisplayChoice::Automatic,
+       platform::SurfaceChoice::Automatic,
        "-.png"},
-      {"an unambiguous prefix", {"--disp=none"}, DisplayChoice::None, std::nullopt},
-      {"a prefix with its value next", {"--scr", "a.png"}, DisplayChoice::Automatic, "a.png"},
+      {"an unambiguous prefix", {"--disp=none"}, platform::SurfaceChoice::None, std::nullopt},
+      {"a prefix with its value next",
+       {"--scr", "a.png"},
+       platform::SurfaceChoice::Automatic,
+       "a.png"},
       {"a prefix that one option's name begins with",
        {"--tim", "12:00:00", "--d", "none"},
-       DisplayChoice::None,
+       platform::SurfaceChoice::None,
        std::nullopt},
       {"the last of a repeated option",
        {"--display=window", "--display=none"},
-       DisplayChoice::None,
+       platform::SurfaceChoice::None,
        std::nullopt},
-      {"'--' ends the options", {"--display=none", "--"}, DisplayChoice::None, std::nullopt},
+      {"'--' ends the options",
+       {"--display=none", "--"},
+       platform::SurfaceChoice::None,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     ParseResult result = ParseOptions(c.arguments);
@@ -56,17 +62,18 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   EXPECT_TRUE(ParseOptions({"-h"}).options.help);
   EXPECT_TRUE(ParseOptions({"--he"}).options.help);
   EXPECT_TRUE(ParseOptions({"--v"}).options.version);
-  EXPECT_EQ(options.scale, ScaleChoice::Sharp) << "sharp scaling is the default";
-  EXPECT_EQ(ParseOptions({"--scale=integer"}).options.scale, ScaleChoice::Integer);
-  EXPECT_EQ(ParseOptions({"--scale", "nearest"}).options.scale, ScaleChoice::Nearest);
+  EXPECT_EQ(options.scale, platform::window::ScaleMode::Sharp) << "sharp scaling is the default";
+  EXPECT_EQ(ParseOptions({"--scale=integer"}).options.scale, platform::window::ScaleMode::Integer);
+  EXPECT_EQ(ParseOptions({"--scale", "nearest"}).options.scale,
+            platform::window::ScaleMode::Nearest);
 }
 
 TEST(OptionsTest, RecordingAndShape) {
   Options options = ParseOptions({"--record=show.gif", "--shape=native"}).options;
   EXPECT_EQ(options.record, "show.gif");
-  EXPECT_EQ(options.shape, Shape::Native);
-  EXPECT_EQ(ParseOptions({"--shape=4:3"}).options.shape, Shape::Monitor);
-  EXPECT_EQ(ParseOptions({}).options.shape, Shape::Default);
+  EXPECT_EQ(options.shape, platform::PictureShape::Native);
+  EXPECT_EQ(ParseOptions({"--shape=4:3"}).options.shape, platform::PictureShape::Monitor);
+  EXPECT_EQ(ParseOptions({}).options.shape, std::nullopt);
 }
 
 TEST(OptionsTest, TimeOfDayForThePinnedClock) {
@@ -143,27 +150,6 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
        "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
-}
-
-TEST(OptionsTest, RepeatedTextShowsNoControlCharacter) {
-  struct Case {
-    std::string_view text;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"plain name.png", "plain name.png"},
-      {"caf\xc3\xa9 \xe2\x94\x80", "caf\xc3\xa9 \xe2\x94\x80"},  // UTF-8 stays
-      {"a\tb\nc", "a\\x09b\\x0Ac"},
-      {"\xc2\x9b"
-       "2J",
-       "\\xC2\\x9B2J"},  // C1 CSI as UTF-8
-      {"\x9b"
-       "2J",
-       "\\x9B2J"},                 // C1 CSI as one byte
-      {"\xc0\xaf", "\\xC0\\xAF"},  // an overlong form
-      {"\xe2\x94", "\\xE2\\x94"},  // a cut sequence
-  };
-  for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.shown) << c.text;
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ Picture Scaled(const Picture& picture, Region region, Rgba background, int size)
 bool WriteWindowIcon(const std::string& path, const Picture& icon) {
   std::ofstream out(path);
   out << "// Made at build time from a screenshot of the program.\n"
-         "#include \"platform/window/WindowIcon.h\"\n\n"
+         "#include \"surfaces/window/WindowIcon.h\"\n\n"
          "namespace orbivane::platform {\nnamespace {\n\n"
          "const std::uint8_t kPixels[] = {";
   for (std::size_t i = 0; i < icon.pixels.size(); ++i) {

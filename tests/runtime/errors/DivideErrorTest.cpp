@@ -95,7 +95,7 @@ TEST_F(DivideErrorTest, ADivideErrorThatCannotBeDeliveredEndsWithTheReport) {
 }
 
 // A surface whose present divides by zero: the host's fault, not the program's.
-class DividingDisplay final : public platform::Display {
+class DividingSurface final : public platform::Surface {
  public:
   platform::DisplayReport report() const override { return {}; }
   void takeOver(const platform::DisplayMemory&) override {}
@@ -123,7 +123,7 @@ void MainThatPresents() {
 }
 
 TEST(HostDivideErrorTest, ADivideErrorInTheHostsCodeIsNotUnwoundButReported) {
-  DividingDisplay display;
+  DividingSurface display;
   RunTime run(display);
   RunTimeScope scope(run);
   StartRuntime(run);

@@ -190,7 +190,7 @@ TEST_F(ErrorsTest, ClosingTheDisplayEndsTheProgramWithStatusZero) {
 }
 
 TEST_F(ErrorsTest, AnUnforeseenFailureGivesTheDisplayBackAndEndsWithStatusOne) {
-  platform::MemoryDisplay display;
+  platform::MemorySurface display;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunProgram(display, MainThatRunsOutOfMemory), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -201,7 +201,7 @@ TEST_F(ErrorsTest, AnUnforeseenFailureGivesTheDisplayBackAndEndsWithStatusOne) {
 }
 
 // A keyboard on which a key is typed at every pump, numbered from 1.
-class TypingDisplay final : public platform::Display {
+class TypingDisplay final : public platform::Surface {
  public:
   using Clock = platform::MonotonicClock;
   platform::DisplayReport report() const override { return {}; }

@@ -50,7 +50,7 @@ TEST(KeyTextTest, OrdinaryAndExtendedKeys) {
 
 // A display whose waits a key ends: it notes how long each wait may last,
 // and a key arrives during the first one.
-class WaitingDisplay final : public platform::Display {
+class WaitingDisplay final : public platform::Surface {
  public:
   platform::DisplayReport report() const override { return {}; }
   void takeOver(const platform::DisplayMemory&) override {}

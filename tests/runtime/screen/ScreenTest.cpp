@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/memory/MemoryDisplay.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/screen/Screen.h"
 #include "runtime/screen/ScreenLife.h"
 #include "runtime/text/Printing.h"
+#include "surfaces/memory/MemorySurface.h"
 #include "tests/RunTimeFixture.h"
 
 namespace orbivane {
@@ -288,7 +288,7 @@ TEST(TextModeSizeTest, TheStartSizeIsKeptOnlyWhereTheDisplayHasIt) {
     report.rows = c.rows;
     report.cursorRow = 5;
     report.cursorColumn = 9;
-    platform::MemoryDisplay display(report);
+    platform::MemorySurface display(report);
     RunTime run(display);
     RunTimeScope scope(run);
     StartRuntime(run);
@@ -308,7 +308,7 @@ TEST(TextModeSizeTest, TheStartSizeIsKeptOnlyWhereTheDisplayHasIt) {
 TEST(TextModeSizeTest, TheTextModeAfterFourColoursIsFortyByTwentyFive) {
   DisplayReport report;
   report.rows = 43;
-  platform::MemoryDisplay display(report);
+  platform::MemorySurface display(report);
   RunTime run(display);
   RunTimeScope scope(run);
   StartRuntime(run);
@@ -358,7 +358,7 @@ TEST(StartModeTest, TheModeFoundAtStartDecidesTheTextMode) {
       {"one colour bit", {.graphics = true, .colourBits = 1}, DisplayMode::TwoColour640x200, 6, 80},
   };
   for (const Case& c : cases) {
-    platform::MemoryDisplay display(c.report);
+    platform::MemorySurface display(c.report);
     RunTime run(display);
     RunTimeScope scope(run);
     StartRuntime(run);
@@ -383,7 +383,7 @@ TEST(MonochromeEgaTest, TheBackgroundIsKeptOnlyForReverseVideo) {
   for (const Case& c : cases) {
     DisplayReport report = MonochromeReport();
     report.adapter = c.adapter;
-    platform::MemoryDisplay display(report);
+    platform::MemorySurface display(report);
     RunTime run(display);
     RunTimeScope scope(run);
     StartRuntime(run);

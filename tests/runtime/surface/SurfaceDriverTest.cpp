@@ -20,7 +20,7 @@ class SurfaceDriverTest : public testing::RunTimeTest {};
 // A surface whose waits a key ends at once, presenting every 60 ms. One key
 // arrives halfway through the first wait of 20 ms or more after the first
 // present, and ends that wait.
-class KeyedDisplay final : public platform::Display {
+class KeyedDisplay final : public platform::Surface {
  public:
   platform::DisplayReport report() const override { return {}; }
   void takeOver(const platform::DisplayMemory&) override {}

@@ -1,0 +1,82 @@
+#pragma once
+
+// A graphics mode's pixels shown with the block symbols of a terminal font:
+// each cell split into 2 × 3 (sextants) or 2 × 2 (quadrants) parts, each
+// part in one of the cell's two colours. Made for the pictures of the
+// display memory: sixteen exact colours, colour 0 the background, and lines
+// one pixel thin that must stay visible when a part covers several pixels.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/DisplayMemory.h"
+#include "capture/picture/Picture.h"
+#include "surfaces/terminal/CellGrid.h"
+
+namespace orbivane::platform::terminal {
+
+enum class SymbolSet { Sextants, Quadrants };
+
+// Cells of a grid, counted from 0 at the top left.
+struct PictureArea {
+  int top = 0;
+  int left = 0;
+  int rows = 0;
+  int columns = 0;
+  friend bool operator==(const PictureArea&, const PictureArea&) = default;
+};
+
+// The largest centred area of a grid that shows a 4:3 picture; cellAspect
+// is a cell's height over its width.
+PictureArea FitPicture(int rows, int columns, double cellAspect);
+
+// The symbol whose parts are set where pattern's bits are: bit 0 the top
+// left part, bit 1 the top right, then row by row.
+char32_t SextantSymbol(unsigned pattern);
+char32_t QuadrantSymbol(unsigned pattern);
+
+class SymbolMapper {
+ public:
+  // Which pixels each part of each cell of area covers.
+  void layout(int planeWidth, int planeHeight, PictureArea area, SymbolSet set);
+  PictureArea area() const { return area_; }
+  bool laidOutFor(int planeWidth, int planeHeight, PictureArea area, SymbolSet set) const {
+    return planeWidth == planeWidth_ && planeHeight == planeHeight_ && area == area_ && set == set_;
+  }
+
+  // Fills the area's cells from the plane; the rest of the grid is in
+  // margin's style. A plane of another size than the layout's leaves the
+  // whole grid so.
+  // A part shows the cell's second colour when any of its pixels has a
+  // colour other than the cell's background: the background is colour 0
+  // where the cell has any, else its most frequent colour.
+  void map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid,
+           const CellStyle& margin = {}) const;
+  // Maps again only the cells over the pixels in changed; the rest of the
+  // grid stays as the last map() of the same layout and palette left it.
+  void mapChanged(const IndexedPlane& plane, const Palette& palette,
+                  const std::vector<PixelRect>& changed, CellGrid& grid) const;
+
+ private:
+  struct Span {
+    int begin = 0;
+    int end = 0;
+  };
+  static std::vector<Span> Spans(int pixels, int parts);
+  // The cells [first, last] whose parts cover any pixel of [begin, end).
+  static std::pair<int, int> CellsOver(const std::vector<Span>& spans, int partsPerCell, int begin,
+                                       int end);
+  TerminalCell mapCell(const IndexedPlane& plane, const Palette& palette, int row,
+                       int column) const;
+
+  PictureArea area_{};
+  int planeWidth_ = 0;
+  int planeHeight_ = 0;
+  SymbolSet set_ = SymbolSet::Sextants;
+  int partRows_ = 3;
+  std::vector<Span> columnSpans_;  // one per part column of the area
+  std::vector<Span> rowSpans_;     // one per part row of the area
+};
+
+}  // namespace orbivane::platform::terminal

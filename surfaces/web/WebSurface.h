@@ -1,0 +1,64 @@
+#pragma once
+
+// The display on the page's canvas: the picture at the screen's own
+// resolution, drawn through the palette into an ImageData, only the rows
+// that changed; keys from the page's keyboard events. The page scales the
+// canvas and says when the program has ended.
+
+#include <cstdint>
+#include <vector>
+
+#include "capture/picture/Blinking.h"
+#include "capture/picture/Picture.h"
+#include "platform/Surface.h"
+
+namespace orbivane::platform::web {
+
+// Draws display memory on the canvas: only the rows that differ from what
+// it drew last.
+class CanvasPainter {
+ public:
+  void paint(const DisplayMemory& memory, BlinkPhase phase);
+  // The next paint draws every row.
+  void forget() { shown_.clear(); }
+
+ private:
+  Picture picture_;
+  // What the canvas shows: palette indices and their colours, RGBA.
+  std::vector<std::uint8_t> shown_;
+  Palette shownPalette_{};
+  std::vector<std::uint32_t> rgba_;
+};
+
+class WebSurface final : public Surface {
+ public:
+  WebSurface();
+  ~WebSurface() override;
+
+  DisplayReport report() const override;
+  void takeOver(const DisplayMemory& memory) override;
+  void present() override;
+  std::chrono::microseconds presentInterval() const override;
+  // While the page is hidden, pumps report that the show is held.
+  HostEvents pump(KeyQueue& keys) override;
+  // Gives the browser its turn until deadline, or until a key is typed.
+  void waitForEvents(MonotonicClock::time_point deadline) override;
+  bool waitsEndOnEvents() const override { return true; }
+  void giveBack() override;
+
+  // Called by the page's keyboard listener.
+  void typed(KeyStroke key) { typed_.push_back(key); }
+
+ private:
+  const DisplayMemory* memory_ = nullptr;
+  CanvasPainter painter_;
+  // Blinking text as the window shows it.
+  ShownBlinking blinking_;
+  std::vector<KeyStroke> typed_;
+};
+
+// Puts memory on the canvas and holds it there: the page keeps showing the
+// program's last screen after the program has ended.
+void HoldLastScreen(const DisplayMemory& memory);
+
+}  // namespace orbivane::platform::web

@@ -1,0 +1,144 @@
+#include "surfaces/window/FramebufferPresenter.h"
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+
+namespace orbivane::platform::window {
+namespace {
+
+SDL_Rect ToSdl(const PixelRect& rect) {
+  return {rect.left, rect.top, rect.width(), rect.height()};
+}
+
+// The bars around the picture's box are black.
+void FillBorders(const PixelTarget& target, int width, int height, const PixelRect& box,
+                 std::uint32_t black) {
+  const PixelRect bars[4] = {{0, 0, width, box.top},
+                             {0, box.bottom, width, height},
+                             {0, box.top, box.left, box.bottom},
+                             {box.right, box.top, width, box.bottom}};
+  for (const PixelRect& bar : bars) {
+    for (int y = bar.top; y < bar.bottom; ++y) {
+      std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+      std::fill(row + bar.left, row + bar.right, black);
+    }
+  }
+}
+
+}  // namespace
+
+void FramebufferPresenter::present(SDL_Window* window, const IndexedSource& picture,
+                                   const Palette& palette, const ChangedArea& changed,
+                                   ProblemLog& problems) {
+  if (!sharedTried_) {
+    sharedTried_ = true;
+    shared_.attach(window);
+  }
+  if (!shared_.attached() || !presentShared(window, picture, palette, changed)) {
+    presentSurface(window, picture, palette, changed, problems);
+  }
+}
+
+// A server that cannot take the image (one on another machine, which
+// offers shared memory all the same) is served through SDL from then on.
+bool FramebufferPresenter::presentShared(SDL_Window* window, const IndexedSource& picture,
+                                         const Palette& palette, const ChangedArea& changed) {
+  Frame frame;
+  SDL_GetWindowSizeInPixels(window, &frame.width, &frame.height);
+  if (frame.width <= 0 || frame.height <= 0) return true;
+  std::uint32_t* pixels = shared_.pixels(frame.width, frame.height, frame.fresh);
+  if (pixels == nullptr) {
+    shared_.release();
+    wholeFrameDue_ = true;
+    return false;
+  }
+  frame.target = {pixels, shared_.pitch()};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    frame.colours[i] = shared_.colour(palette[i].red, palette[i].green, palette[i].blue);
+  }
+  frame.black = shared_.colour(0, 0, 0);
+  if (draw(frame, picture, palette, changed)) shared_.show(shown_);
+  return true;
+}
+
+void FramebufferPresenter::presentSurface(SDL_Window* window, const IndexedSource& picture,
+                                          const Palette& palette, const ChangedArea& changed,
+                                          ProblemLog& problems) {
+  SDL_Surface* screen = SDL_GetWindowSurface(window);  // remade by SDL after a resize
+  if (screen == nullptr) {
+    problems.note("cannot reach the window's framebuffer");
+    wholeFrameDue_ = true;
+    return;
+  }
+  if (screen->format->BytesPerPixel != 4) {
+    problems.note("the window's framebuffer does not have 32-bit pixels");
+    wholeFrameDue_ = true;
+    return;
+  }
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) {
+    problems.note("cannot write the window's framebuffer");
+    wholeFrameDue_ = true;
+    return;
+  }
+  Frame frame;
+  frame.target = {static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4};
+  frame.width = screen->w;
+  frame.height = screen->h;
+  frame.fresh = screen != shownScreen_;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    frame.colours[i] =
+        SDL_MapRGB(screen->format, palette[i].red, palette[i].green, palette[i].blue);
+  }
+  frame.black = SDL_MapRGB(screen->format, 0, 0, 0);
+  bool drawn = draw(frame, picture, palette, changed);
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  shownScreen_ = screen;
+  if (!drawn) return;
+  shownSdl_.clear();
+  for (const PixelRect& area : shown_) shownSdl_.push_back(ToSdl(area));
+  if (SDL_UpdateWindowSurfaceRects(window, shownSdl_.data(), static_cast<int>(shownSdl_.size())) !=
+      0) {
+    problems.note("cannot show the window's framebuffer");
+  }
+}
+
+// Writing memory that the window system has just read is the dearest part
+// of a present, and the show changes a few lines of the picture at a time:
+// only what changed is redone. A new palette, framebuffer or size redoes
+// everything.
+bool FramebufferPresenter::draw(const Frame& frame, const IndexedSource& picture,
+                                const Palette& palette, const ChangedArea& changed) {
+  PixelRect box = PictureBox(frame.width, frame.height, picture.width, picture.height, mode_);
+  if (box.empty() || picture.width <= 0 || picture.height <= 0) return false;
+  bool laidOut = scaler_.laidOutFor(picture.width, picture.height, box, mode_);
+  bool whole =
+      wholeFrameDue_ || frame.fresh || palette != shownPalette_ || changed.whole() || !laidOut;
+  if (!whole && changed.empty()) return false;
+  if (!laidOut) scaler_.layout(picture.width, picture.height, box, mode_);
+  shown_.clear();
+  if (whole) {
+    scaler_.draw(picture, frame.colours, box, frame.target);
+    FillBorders(frame.target, frame.width, frame.height, box, frame.black);
+    shown_.push_back({0, 0, frame.width, frame.height});
+  } else {
+    for (const PixelRect& rect : changed.rectangles()) {
+      PixelRect area = scaler_.shownArea(rect);
+      if (area.empty()) continue;
+      scaler_.draw(picture, frame.colours, area, frame.target);
+      shown_.push_back(area);
+    }
+  }
+  shownPalette_ = palette;
+  wholeFrameDue_ = false;
+  return !shown_.empty();
+}
+
+void FramebufferPresenter::release() {
+  shared_.release();
+  sharedTried_ = false;
+  shownScreen_ = nullptr;
+  wholeFrameDue_ = true;
+}
+
+}  // namespace orbivane::platform::window

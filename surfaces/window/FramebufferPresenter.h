@@ -1,0 +1,69 @@
+#pragma once
+
+// Shows the picture in a framebuffer of the window's, which the window
+// system takes from shared memory: on X an image of the presenter's own,
+// handed over without waiting for the copy, elsewhere the framebuffer SDL
+// keeps for the window. The rectangles of the picture that changed are
+// converted and scaled in one pass straight into the framebuffer, and only
+// the window pixels they cover are handed to the window system.
+
+#include <SDL_video.h>
+
+#include <vector>
+
+#include "platform/ChangedArea.h"
+#include "capture/picture/Picture.h"
+#include "surfaces/window/ProblemLog.h"
+#include "surfaces/window/Scaling.h"
+#include "surfaces/window/SharedImage.h"
+
+namespace orbivane::platform::window {
+
+class FramebufferPresenter {
+ public:
+  explicit FramebufferPresenter(ScaleMode mode) : mode_(mode) {}
+  FramebufferPresenter(const FramebufferPresenter&) = delete;
+  FramebufferPresenter& operator=(const FramebufferPresenter&) = delete;
+
+  // changed: what changed in the picture since the last present.
+  void present(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
+               const ChangedArea& changed, ProblemLog& problems);
+  // The next present redraws the whole window: it was exposed or resized.
+  void redrawAll() { wholeFrameDue_ = true; }
+  // Whether presents leave the window's SDL connection alone.
+  bool presentsApart() const { return shared_.attached(); }
+  // Needed before the window goes.
+  void release();
+
+ private:
+  // A framebuffer to draw into, and its colours.
+  struct Frame {
+    PixelTarget target;
+    int width = 0;
+    int height = 0;
+    bool fresh = false;  // it holds nothing shown before
+    WindowColours colours{};
+    std::uint32_t black = 0;
+  };
+  // False when the shared image cannot be had.
+  bool presentShared(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
+                     const ChangedArea& changed);
+  void presentSurface(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
+                      const ChangedArea& changed, ProblemLog& problems);
+  // Draws what must be redrawn into frame and lists it in shown_; false
+  // when nothing is to be shown.
+  bool draw(const Frame& frame, const IndexedSource& picture, const Palette& palette,
+            const ChangedArea& changed);
+
+  ScaleMode mode_;
+  PictureScaler scaler_;
+  SharedImage shared_;
+  bool sharedTried_ = false;
+  Palette shownPalette_{};
+  SDL_Surface* shownScreen_ = nullptr;
+  bool wholeFrameDue_ = true;
+  std::vector<PixelRect> shown_;
+  std::vector<SDL_Rect> shownSdl_;
+};
+
+}  // namespace orbivane::platform::window

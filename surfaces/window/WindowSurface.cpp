@@ -1,0 +1,398 @@
+#include "surfaces/window/WindowSurface.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture/picture/Blinking.h"
+#include "capture/picture/Picture.h"
+#include "platform/PauseKey.h"
+#include "surfaces/window/EventPacing.h"
+#include "surfaces/window/FramebufferPresenter.h"
+#include "surfaces/window/HostConnection.h"
+#include "surfaces/window/KeyTranslation.h"
+#include "surfaces/window/ProblemLog.h"
+#include "surfaces/window/Recording.h"
+#include "surfaces/window/RendererChoice.h"
+#include "surfaces/window/Snapshots.h"
+#include "surfaces/window/TexturePresenter.h"
+
+namespace orbivane::platform {
+namespace {
+
+using std::chrono::microseconds;
+using window::HostCommand;
+using window::HostCommandOf;
+using window::KeyJoiner;
+
+constexpr int kDefaultRefreshRate = 60;
+// The window's share of the usable desktop height when it opens.
+constexpr int kHeightShareNumerator = 2;
+constexpr int kHeightShareDenominator = 3;
+constexpr int kFallbackHeight = 720;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+constexpr const char* kTitle = "ORBIVANE";
+constexpr const char* kPausedNote = " (paused: any key goes on)";
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool WindowSystemNamed() {
+  return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+}
+
+struct WindowSurface::Host {
+  explicit Host(WindowOptions options);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  void openWindow();
+  void closeWindow();
+  void present();
+  const ChangedArea& drawText(BlinkPhase phase);
+  void collect(KeyQueue& keys, HostEvents& found);
+  void wait(MonotonicClock::time_point deadline);
+  void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
+  void handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& keys, HostEvents& found);
+  void run(HostCommand command, HostEvents& found);
+  void updatePresentInterval();
+  // The title says whether the show is paused and what is being recorded.
+  void showStateInTitle();
+
+  bool fullScreen;
+  IconPicture icon;
+  const DisplayMemory* memory = nullptr;
+  SDL_Window* window = nullptr;
+  // Null when the window's framebuffer is drawn into instead.
+  SDL_Renderer* renderer = nullptr;
+  std::string rendererName;
+  // A text mode's picture, drawn afresh at each present, and what the last
+  // present showed of it; a graphics mode is shown from the plane itself.
+  Picture text;
+  std::vector<std::uint8_t> shownText;
+  ChangedArea textChanged;
+  window::TexturePresenter texturePresenter;
+  window::FramebufferPresenter framebufferPresenter;
+  ShownBlinking blinking;
+  microseconds interval{1'000'000 / kDefaultRefreshRate};
+  KeyJoiner joiner;
+  PauseKey pause;
+  bool outOfSight = false;  // minimised or hidden
+  window::EventPacer events;
+  window::ProblemLog problems;
+  window::RecordingSwitch recording;
+  std::string shownTitle = kTitle;
+};
+
+WindowSurface::Host::Host(WindowOptions options)
+    : fullScreen(options.fullScreen),
+      icon(options.icon),
+      texturePresenter(options.scale),
+      framebufferPresenter(options.scale),
+      recording(options.recordingShape) {
+  // SIGINT and SIGTERM stay the run time's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's framebuffer lives in memory shared with the window system,
+  // not in a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without a window system SDL would fall back on drivers that show
+  // nothing, after probing each system (some of which complain on stderr).
+  bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+  if (!driverChosen && !WindowSystemNamed()) {
+    throw std::runtime_error("cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+  // Only the window system named is tried.
+  if (!driverChosen && !Named("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!driverChosen && !Named("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  }
+  std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: no window system answers");
+  }
+  updatePresentInterval();
+}
+
+WindowSurface::Host::~Host() {
+  closeWindow();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+void WindowSurface::Host::openWindow() {
+  SDL_Rect usable{0, 0, 0, 0};
+  int height = kFallbackHeight;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    height = std::max(kMinimumHeight, usable.h * kHeightShareNumerator / kHeightShareDenominator);
+  }
+  int width = height * 4 / 3;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            flags);
+  if (window == nullptr) {
+    problems.note("cannot create the window");
+    return;
+  }
+  SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+  window::ShowIcon(window, icon);
+  std::string problem;
+  renderer = window::ChooseRenderer(window, problem);
+  if (!problem.empty()) problems.note(problem);
+  rendererName = window::RendererName(renderer);
+  SDL_ShowWindow(window);
+  if (fullScreen) SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  events.attach(window::HostConnectionOf(window));
+  window::EndOnHostLoss();
+  updatePresentInterval();
+}
+
+void WindowSurface::Host::closeWindow() {
+  if (memory != nullptr) recording.stop(*memory);
+  framebufferPresenter.release();
+  texturePresenter.release();
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  if (window != nullptr) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window);
+  }
+  window = nullptr;
+  memory = nullptr;
+  blinking.forget();
+  events.detach();
+}
+
+void WindowSurface::Host::updatePresentInterval() {
+  SDL_DisplayMode mode{};
+  int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+  int rate = kDefaultRefreshRate;
+  if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0) {
+    rate = mode.refresh_rate;
+  }
+  interval = microseconds(1'000'000 / rate);
+}
+
+const ChangedArea& WindowSurface::Host::drawText(BlinkPhase phase) {
+  RenderPicture(*memory, phase, text);
+  if (textChanged.width() != text.width || textChanged.height() != text.height ||
+      shownText.size() != text.pixels.size()) {
+    textChanged.resize(text.width, text.height);
+  } else {
+    textChanged.clear();
+    MarkDifferences(text.pixels.data(), shownText.data(), text.width, text.height, textChanged);
+  }
+  shownText = text.pixels;
+  return textChanged;
+}
+
+void WindowSurface::Host::present() {
+  if (memory == nullptr || window == nullptr) return;
+  BlinkPhase phase = blinking.presenting(*memory, MonotonicClock::now());
+  window::IndexedSource source;
+  const ChangedArea* changed = &memory->changed;
+  if (memory->mode.isGraphics()) {
+    const IndexedPlane& plane = memory->plane;
+    source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
+    shownText.clear();
+  } else {
+    changed = &drawText(phase);
+    source = {text.pixels.data(), text.width, text.height, text.width};
+  }
+  if (source.width == 0 || source.height == 0) return;
+  Palette palette = PaletteOf(*memory);
+  if (renderer != nullptr) {
+    texturePresenter.present(renderer, source, palette, *changed, problems);
+  } else {
+    framebufferPresenter.present(window, source, palette, *changed, problems);
+  }
+  if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
+}
+
+void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
+  MonotonicClock::time_point now = MonotonicClock::now();
+  events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
+  if (blinking.repaintDue(now)) found.repaintNeeded = true;
+  found.holdShow = pause.held() || outOfSight;
+}
+
+void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
+  if (events.ready()) return;
+  events.waitUntil(blinking.wakeBy(deadline, MonotonicClock::now()));
+}
+
+void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      handleKeyDown(event.key, keys, found);
+      return;
+    case SDL_TEXTINPUT:
+      joiner.text(event.text.text, keys);
+      return;
+    case SDL_TEXTEDITING:
+    case SDL_POLLSENTINEL:
+      return;
+    case SDL_QUIT:
+      found.closeRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          found.closeRequested = true;
+          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          updatePresentInterval();
+          framebufferPresenter.redrawAll();
+          found.repaintNeeded = true;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          outOfSight = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          outOfSight = false;
+          framebufferPresenter.redrawAll();
+          found.repaintNeeded = true;
+          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          framebufferPresenter.redrawAll();
+          found.repaintNeeded = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      found.repaintNeeded = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      texturePresenter.forgetTexture();
+      found.repaintNeeded = true;
+      break;
+    default:
+      break;
+  }
+  joiner.other();
+}
+
+void WindowSurface::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& keys,
+                                        HostEvents& found) {
+  if (HostCommand command = HostCommandOf(key.keysym.sym, key.keysym.mod);
+      command != HostCommand::None) {
+    joiner.pressKeptByHost();
+    if (!key.repeat) run(command, found);
+    return;
+  }
+  if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
+    joiner.pressKeptByHost();
+    showStateInTitle();
+    return;
+  }
+  joiner.press(key.keysym.scancode, key.keysym.sym, key.keysym.mod, keys);
+}
+
+void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
+  switch (command) {
+    case HostCommand::ToggleFullScreen:
+      if (window == nullptr) return;
+      events.noteTalked();
+      if (SDL_SetWindowFullscreen(window, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        problems.note("cannot change to or from full screen");
+        return;
+      }
+      fullScreen = !fullScreen;
+      SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
+      framebufferPresenter.redrawAll();
+      found.repaintNeeded = true;
+      return;
+    case HostCommand::SaveScreenshot:
+      if (memory != nullptr) window::SaveScreenshot(*memory, blinking.shown());
+      return;
+    case HostCommand::PauseShow:
+      pause.press();
+      showStateInTitle();
+      return;
+    case HostCommand::ToggleRecording:
+      if (memory != nullptr) recording.toggle(*memory);
+      showStateInTitle();
+      return;
+    case HostCommand::None:
+      return;
+  }
+}
+
+void WindowSurface::Host::showStateInTitle() {
+  std::string title = kTitle;
+  if (recording.running()) title += " - recording " + recording.name();
+  if (pause.held()) title += kPausedNote;
+  if (window == nullptr || title == shownTitle) return;
+  shownTitle = title;
+  SDL_SetWindowTitle(window, title.c_str());
+  events.noteTalked();
+}
+
+WindowSurface::WindowSurface(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
+
+WindowSurface::~WindowSurface() = default;
+
+// An EGA adapter with an enhanced colour display, in its colour text mode.
+DisplayReport WindowSurface::report() const {
+  return DisplayReport{};
+}
+
+void WindowSurface::takeOver(const DisplayMemory& memory) {
+  host_->memory = &memory;
+  host_->openWindow();
+}
+
+void WindowSurface::present() {
+  host_->present();
+}
+
+std::chrono::microseconds WindowSurface::presentInterval() const {
+  return host_->interval;
+}
+
+HostEvents WindowSurface::pump(KeyQueue& keys) {
+  HostEvents found;
+  host_->collect(keys, found);
+  return found;
+}
+
+void WindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
+  host_->wait(deadline);
+}
+
+void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
+  if (host_->memory == nullptr) return;
+  host_->recording.programTimePassed(*host_->memory, from, to);
+  host_->showStateInTitle();
+}
+
+void WindowSurface::giveBack() {
+  host_->closeWindow();
+}
+
+const char* WindowSurface::rendererName() const {
+  return host_->rendererName.c_str();
+}
+
+}  // namespace orbivane::platform

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "capture/recording/FrameSampler.h"
+
+namespace orbivane::platform::recording {
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+struct Added {
+  Picture frame;
+  int steps;
+};
+
+class KeptFrames final : public Encoder {
+ public:
+  std::string add(const Picture& frame, int steps) override {
+    added.push_back({frame, steps});
+    return {};
+  }
+  std::string close() override {
+    closed = true;
+    return {};
+  }
+  std::vector<Added> added;
+  bool closed = false;
+};
+
+DisplayMemory Graphics() {
+  DisplayMemory memory;
+  memory.mode = {ibm::kGraphics640x350, 80, 25, 640, 350};
+  memory.plane.resize(640, 350);
+  return memory;
+}
+
+void Draw(DisplayMemory& memory, int x, std::uint8_t colour) {
+  memory.plane.at(x, 0) = colour;
+  ++memory.generation;
+}
+
+int TotalSteps(const KeptFrames& kept) {
+  int total = 0;
+  for (const Added& added : kept.added) total += added.steps;
+  return total;
+}
+
+TEST(FrameSamplerTest, AFrameIsTakenAtEveryStepThatFallsInsideAHold) {
+  KeptFrames kept;
+  FrameSampler sampler(PictureShape::Native, kept);
+  DisplayMemory memory = Graphics();
+  // Holds of 3.833 ms, as frames of the show at the start speed: 10 of
+  // them run to 38.33 ms, which holds the steps at 0 and 20 ms.
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(sampler.hold(memory, microseconds(3833 * i), microseconds(3833 * (i + 1))), "");
+    Draw(memory, i, 1);
+  }
+  EXPECT_EQ(sampler.steps(), 2);
+  ASSERT_EQ(kept.added.size(), 1u) << "the frame at 20 ms waits for its length to be known";
+  EXPECT_EQ(kept.added[0].frame.pixels[0], 0) << "the screen as it stood at 0 ms";
+  EXPECT_EQ(kept.added[0].steps, 1);
+  ASSERT_EQ(sampler.end(memory), "");
+  EXPECT_TRUE(kept.closed);
+  ASSERT_EQ(kept.added.size(), 3u);
+  EXPECT_EQ(kept.added[1].frame.pixels[4], 1) << "the frame at 20 ms shows five draws";
+  EXPECT_EQ(kept.added[1].frame.pixels[5], 0);
+  EXPECT_EQ(kept.added[2].frame.pixels[9], 1) << "the last frame is the screen at the end";
+  EXPECT_EQ(TotalSteps(kept), 3);
+}
+
+TEST(FrameSamplerTest, AnUnchangedScreenLengthensTheFrameBefore) {
+  KeptFrames kept;
+  FrameSampler sampler(PictureShape::Native, kept);
+  DisplayMemory memory = Graphics();
+  ASSERT_EQ(sampler.hold(memory, milliseconds(0), milliseconds(1000)), "");
+  ++memory.generation;  // a change that leaves the picture as it was
+  ASSERT_EQ(sampler.hold(memory, milliseconds(1000), milliseconds(2000)), "");
+  ASSERT_EQ(sampler.end(memory), "");
+  ASSERT_EQ(kept.added.size(), 1u);
+  EXPECT_EQ(kept.added[0].steps, 101);
+}
+
+TEST(FrameSamplerTest, StepsCountFromTheFirstHold) {
+  KeptFrames kept;
+  FrameSampler sampler(PictureShape::Native, kept);
+  DisplayMemory memory = Graphics();
+  ASSERT_EQ(sampler.hold(memory, milliseconds(5'000), milliseconds(5'001)), "");
+  ASSERT_EQ(sampler.hold(memory, milliseconds(5'001), milliseconds(5'020)), "");
+  EXPECT_EQ(sampler.steps(), 1);
+  ASSERT_EQ(sampler.hold(memory, milliseconds(5'020), milliseconds(5'021)), "");
+  EXPECT_EQ(sampler.steps(), 2);
+}
+
+TEST(FrameSamplerTest, TheRecordingKeepsTheFirstPicturesShapeAcrossModeChanges) {
+  KeptFrames kept;
+  FrameSampler sampler(PictureShape::Monitor, kept);
+  DisplayMemory memory;  // the 80 × 25 text mode, shown with its glyphs
+  memory.cell(0, 0) = {0xDB, 0x0E};
+  ASSERT_EQ(sampler.hold(memory, milliseconds(0), milliseconds(20)), "");
+  memory.mode = {ibm::kGraphics320, 40, 25, 320, 200};
+  memory.plane.resize(320, 200);
+  ++memory.generation;
+  ASSERT_EQ(sampler.end(memory), "");
+  ASSERT_EQ(kept.added.size(), 2u);
+  for (const Added& added : kept.added) {
+    EXPECT_EQ(added.frame.width, 640);
+    EXPECT_EQ(added.frame.height, 480);
+  }
+  EXPECT_EQ(kept.added[0].frame.pixels[0], 14) << "the full block in yellow";
+  EXPECT_EQ(kept.added[1].frame.palette[1], (Rgb{0x00, 0xAA, 0xAA})) << "the 320 mode's cyan";
+}
+
+}  // namespace
+}  // namespace orbivane::platform::recording
