@@ -202,7 +202,7 @@ void TerminalSurface::printTextScreen(TerminalOutput& output) const {
       // stops with the program.
       CellStyle style;
       if (cell.attribute != attribute::kDefault) {
-        style = StyleOfAttribute(cell.attribute, palette);
+        style = StyleOfAttribute(ShownAttribute(memory.mode, cell.attribute), palette);
         style.blink = false;
       }
       output.cell({symbol, style});

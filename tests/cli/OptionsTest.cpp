@@ -68,6 +68,14 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
             platform::window::ScaleMode::Nearest);
 }
 
+TEST(OptionsTest, TheMachineTheDisplayStandsFor) {
+  EXPECT_EQ(ParseOptions({}).options.adapter, std::nullopt);
+  EXPECT_EQ(ParseOptions({"--adapter=ega"}).options.adapter, platform::Adapter::Ega);
+  EXPECT_EQ(ParseOptions({"--adapter", "vga"}).options.adapter, platform::Adapter::Vga);
+  EXPECT_EQ(ParseOptions({"--ad=cga"}).options.adapter, platform::Adapter::Cga);
+  EXPECT_EQ(ParseOptions({"--adapter=mono"}).options.adapter, platform::Adapter::Monochrome);
+}
+
 TEST(OptionsTest, RecordingAndShape) {
   Options options = ParseOptions({"--record=show.gif", "--shape=native"}).options;
   EXPECT_EQ(options.record, "show.gif");
@@ -134,6 +142,8 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--shape=wide"}, "unknown shape 'wide'"},
       {{"--scale=smooth"}, "unknown scaling 'smooth'"},
+      {{"--adapter=EGA"}, "unknown adapter 'EGA'"},
+      {{"--adapter=hercules"}, "unknown adapter 'hercules'"},
       {{"--time-of-day=24:00:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '24:00:00'"},
       {{"--time-of-day=12:60:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:60:00'"},
       {{"--time-of-day=12:34:60"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:60'"},
