@@ -181,7 +181,10 @@ void TerminalSurface::printTextScreen(TerminalOutput& output) const {
   bool monochrome = capabilities_.depth == ColourDepth::Monochrome;
   auto usedColumns = [&](int row) {
     int used = columns;
-    while (used > 0 && BlankCell(memory.cell(row, used - 1), monochrome)) --used;
+    auto blank = [&](TextCell cell) {
+      return BlankCell({cell.character, ShownAttribute(memory.mode, cell.attribute)}, monochrome);
+    };
+    while (used > 0 && blank(memory.cell(row, used - 1))) --used;
     return used;
   };
   int lastRow = rows - 1;
