@@ -104,26 +104,29 @@ expect_status error_trap 0
 tail -c 52 "$work/error_trap.out" | cmp -s - <(printf 'ORBIVANE requires at least an EGA display monitor.\r\n') ||
   fail "error_trap: the message is not the last output"
 
-# The other machines of the day. A CGA has no 640x350 mode: the switch to
-# it fails (statement 1091) and the trap writes its message in the 40-column
-# grid of the 320x200 mode, where the second text starts a row of its own.
-run adapter_cga 'x' --adapter=cga
-expect_status adapter_cga 0
-tail -c 54 "$work/adapter_cga.out" | cmp -s - <(printf 'ORBIVANE requires at least \r\nan EGA display monitor.\r\n') ||
-  fail "adapter_cga: the message is not the last output, in two rows"
-run adapter_cga_screen 'x' --adapter=cga --text-to-display
-expect_status adapter_cga_screen 0
-expect_screen adapter_cga_screen
+# adapter_message ADAPTER LAST-OUTPUT: the title's key on a machine with
+# that adapter ends with status 0 and the EGA message as the last output;
+# with the text on the screen, the screen it ends on is the reference.
+adapter_message() {
+  local name=adapter_$1 last=$2
+  run "$name" x --adapter="$1"
+  expect_status "$name" 0
+  tail -c "$(printf "$last" | wc -c)" "$work/$name.out" | cmp -s - <(printf "$last") ||
+    fail "$name: the last output is not '$last'"
+  run "${name}_screen" x --adapter="$1" --text-to-display
+  expect_status "${name}_screen" 0
+  expect_screen "${name}_screen"
+}
+
+# A CGA has no 640x350 mode: the switch to it fails (statement 1091) and the
+# trap writes its message in the 40-column grid of the 320x200 mode, where
+# the second text starts a row of its own.
+adapter_message cga 'ORBIVANE requires at least \r\nan EGA display monitor.\r\n'
 
 # A monochrome adapter has no graphics mode: the switch to 320x200 fails
-# (statement 1061) and the message stays on the monochrome text screen.
-run adapter_mono 'x' --adapter=mono
-expect_status adapter_mono 0
-tail -c 53 "$work/adapter_mono.out" | cmp -s - <(printf '\nORBIVANE requires at least an EGA display monitor.\r\n') ||
-  fail "adapter_mono: the message is not the last output, in one row"
-run adapter_mono_screen 'x' --adapter=mono --text-to-display
-expect_status adapter_mono_screen 0
-expect_screen adapter_mono_screen
+# (statement 1061) and the message stays on the text screen, which shows
+# no colour.
+adapter_message mono '\nORBIVANE requires at least an EGA display monitor.\r\n'
 [ "$(convert "$work/adapter_mono_screen.png" -colorspace HSL -channel G -separate \
   -format '%[fx:maxima]' info:)" = 0 ] || fail "adapter_mono: colours on a monochrome display"
 

@@ -16,38 +16,24 @@ namespace {
 
 constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
 
-// What the handler saw.
-std::int16_t seenNumber = 0;
-std::int32_t seenLine = 0;
-
-void NoteAndEnd() {
-  seenNumber = LastErrorNumber();
-  seenLine = LastErrorLine();
-  EndProgram();
-}
-
 volatile int zero = 0;
 volatile int result = 0;
 
 void MainDividingByZeroInTheRunTime() {
-  SetErrorTrap(NoteAndEnd);
+  SetErrorTrap(testing::NoteErrorAndEnd);
   MarkStatement(1100);
   result = static_cast<int>(Quotient(1, zero));
 }
 
 // The processor's own divide error, which the sanitizer would stop first.
 __attribute__((no_sanitize("integer-divide-by-zero"))) void MainDividingByZeroItself() {
-  SetErrorTrap(NoteAndEnd);
+  SetErrorTrap(testing::NoteErrorAndEnd);
   MarkStatement(1101);
   result = 1 / zero;
 }
 
 class DivideErrorTest : public testing::RunTimeTest {
  protected:
-  DivideErrorTest() {
-    seenNumber = 0;
-    seenLine = 0;
-  }
   // The checked division alone, with no trap to catch what it lets through.
   static void WithoutTheTrap() { platform::GiveBackDivideErrors(); }
 };
@@ -75,15 +61,15 @@ TEST_F(DivideErrorTest, TheCheckedQuotientRoundsTowardsZeroAndRaisesElevenForADi
 TEST_F(DivideErrorTest, ADivisionByZeroInTheRunTimeIsDeliveredAsErrorEleven) {
   WithoutTheTrap();
   EXPECT_EQ(RunMainRoutine(run(), MainDividingByZeroInTheRunTime), 0);
-  EXPECT_EQ(seenNumber, 11);
-  EXPECT_EQ(seenLine, 1100);
+  EXPECT_EQ(testing::handlerSaw.number, 11);
+  EXPECT_EQ(testing::handlerSaw.line, 1100);
 }
 
 #ifdef ORBIVANE_TRAPS_THROW
 TEST_F(DivideErrorTest, TheProcessorsDivideErrorInTheProgramIsDeliveredAsErrorEleven) {
   EXPECT_EQ(RunMainRoutine(run(), MainDividingByZeroItself), 0);
-  EXPECT_EQ(seenNumber, 11);
-  EXPECT_EQ(seenLine, 1101);
+  EXPECT_EQ(testing::handlerSaw.number, 11);
+  EXPECT_EQ(testing::handlerSaw.line, 1101);
 }
 #endif
 
@@ -116,7 +102,7 @@ class DividingSurface final : public platform::Surface {
 };
 
 void MainThatPresents() {
-  SetErrorTrap(NoteAndEnd);
+  SetErrorTrap(testing::NoteErrorAndEnd);
   MarkStatement(1103);
   ClearScreen();
   for (;;) PollKey();

@@ -79,18 +79,8 @@ TEST_F(OutOfMemoryTest, ServicesThatBuildTextsRaiseOutOfMemory) {
   for (const Case& c : cases) EXPECT_EQ(ErrorWithoutMemory(c.call), 7) << c.name;
 }
 
-// What the handler saw.
-std::int16_t seenNumber = 0;
-std::int32_t seenLine = 0;
-
-void NoteAndEnd() {
-  seenNumber = LastErrorNumber();
-  seenLine = LastErrorLine();
-  EndProgram();
-}
-
 void MainThatRunsOutOfTextSpace() {
-  SetErrorTrap(NoteAndEnd);
+  SetErrorTrap(testing::NoteErrorAndEnd);
   MarkStatement(1031);
   MemoryUsedUp used;
   PrintText(RepeatChar(35, 196), LineEnding::EndLine);
@@ -98,8 +88,8 @@ void MainThatRunsOutOfTextSpace() {
 
 TEST_F(OutOfMemoryTest, TheErrorIsDeliveredToTheHandlerWithItsStatement) {
   EXPECT_EQ(RunMainRoutine(run(), MainThatRunsOutOfTextSpace), 0);
-  EXPECT_EQ(seenNumber, 7);
-  EXPECT_EQ(seenLine, 1031);
+  EXPECT_EQ(testing::handlerSaw.number, 7);
+  EXPECT_EQ(testing::handlerSaw.line, 1031);
 }
 
 }  // namespace
