@@ -1,6 +1,6 @@
 #pragma once
 
-// The display on the page's canvas: the picture at the screen's own
+// web/: the surface of a page's canvas: the picture at the screen's own
 // resolution, drawn through the palette into an ImageData, only the rows
 // that changed; keys from the page's keyboard events. The page scales the
 // canvas and says when the program has ended.
