@@ -61,24 +61,31 @@ struct DivideErrorRoute {
 };
 DivideErrorRoute divideErrorRoute;
 
+#ifdef ORBIVANE_TRAPS_THROW
 // The program's own code is the executable's, compiled with the rest of it.
 bool InProgramCode(const void* address) {
   const char* at = static_cast<const char*>(address);
   return at >= __executable_start && at < etext;
 }
 
+// The kernel's report of a division of the program's own code on the
+// routing thread, outside any host call: not a signal sent, and a fault
+// that code can throw from.
+bool ProgramFault(const siginfo_t& info, const DivideErrorRoute& route) {
+  return (info.si_code == FPE_INTDIV || info.si_code == FPE_INTOVF) &&
+         pthread_equal(pthread_self(), route.thread) != 0 && detail::hostCalls == 0 &&
+         InProgramCode(info.si_addr);
+}
+#else
+// No trapping instruction of this build can throw.
+bool ProgramFault(const siginfo_t&, const DivideErrorRoute&) {
+  return false;
+}
+#endif
+
 extern "C" void OnDivideError(int, siginfo_t* info, void*) {
   const DivideErrorRoute& route = divideErrorRoute;
-#ifdef ORBIVANE_TRAPS_THROW
-  // The kernel's report of this thread's own instruction, not a signal sent.
-  bool programFault = (info->si_code == FPE_INTDIV || info->si_code == FPE_INTOVF) &&
-                      pthread_equal(pthread_self(), route.thread) != 0 && detail::hostCalls == 0 &&
-                      InProgramCode(info->si_addr);
-#else
-  static_cast<void>(info);
-  bool programFault = false;
-#endif
-  route.trap(programFault);
+  route.trap(ProgramFault(*info, route));
   _exit(route.lastStatus);
 }
 

@@ -16,20 +16,16 @@ namespace {
 
 constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
 
+// Both read at run time: a compiler may turn a division of a constant into
+// a comparison, which divides nothing.
+volatile int numerator = 1;
 volatile int zero = 0;
 volatile int result = 0;
 
 void MainDividingByZeroInTheRunTime() {
   SetErrorTrap(testing::NoteErrorAndEnd);
   MarkStatement(1100);
-  result = static_cast<int>(Quotient(1, zero));
-}
-
-// The processor's own divide error, which the sanitizer would stop first.
-__attribute__((no_sanitize("integer-divide-by-zero"))) void MainDividingByZeroItself() {
-  SetErrorTrap(testing::NoteErrorAndEnd);
-  MarkStatement(1101);
-  result = 1 / zero;
+  result = static_cast<int>(Quotient(numerator, zero));
 }
 
 class DivideErrorTest : public testing::RunTimeTest {
@@ -65,11 +61,25 @@ TEST_F(DivideErrorTest, ADivisionByZeroInTheRunTimeIsDeliveredAsErrorEleven) {
   EXPECT_EQ(testing::handlerSaw.line, 1100);
 }
 
+// The processor's own divide error, which the sanitizer would stop first.
+__attribute__((no_sanitize("integer-divide-by-zero"))) void MainDividingByZeroItself() {
+  SetErrorTrap(testing::NoteErrorAndEnd);
+  MarkStatement(1101);
+  result = numerator / zero;
+}
+
 #ifdef ORBIVANE_TRAPS_THROW
 TEST_F(DivideErrorTest, TheProcessorsDivideErrorInTheProgramIsDeliveredAsErrorEleven) {
   EXPECT_EQ(RunMainRoutine(run(), MainDividingByZeroItself), 0);
   EXPECT_EQ(testing::handlerSaw.number, 11);
   EXPECT_EQ(testing::handlerSaw.line, 1101);
+}
+#else
+// Built without trapping instructions that can throw: the fault cannot be
+// unwound.
+TEST_F(DivideErrorTest, TheProcessorsDivideErrorInTheProgramEndsWithTheReport) {
+  EXPECT_EXIT(RunMainRoutine(run(), MainDividingByZeroItself), ::testing::ExitedWithCode(255),
+              "^\nDivision by zero in line 1101 of module ORBIVANE at address 0001:044D\n$");
 }
 #endif
 
@@ -89,7 +99,7 @@ class DividingSurface final : public platform::Surface {
   __attribute__((no_sanitize("integer-divide-by-zero"))) void present() override {
     if (!divided_) {
       divided_ = true;
-      result = 1 / zero;
+      result = numerator / zero;
     }
   }
   std::chrono::microseconds presentInterval() const override { return {}; }
