@@ -23,8 +23,8 @@ using orbivane::kFailureStatus;
 using platform::PictureShape;
 
 platform::SurfaceRequest SurfaceRequested(const cli::Options& options) {
-  return {options.display,          options.fullScreen, options.scale,
-          options.terminalGraphics, options.shape,      options.keysFromDisplay};
+  return {options.display,          options.adapter, options.fullScreen,     options.scale,
+          options.terminalGraphics, options.shape,   options.keysFromDisplay};
 }
 
 // Runs the program on the surface asked for: the status of the run, or 1
@@ -46,6 +46,7 @@ int Run(const cli::Options& options) {
   orbivane::RunHooks hooks;
   hooks.keysFromDisplay = options.keysFromDisplay;
   hooks.textToDisplay = options.textToDisplay;
+  hooks.typedKeys = options.typedKeys;
   bool screenshotFailed = false;
   if (options.screenshot) {
     hooks.beforeGiveBack = [&options, &screenshotFailed](const platform::DisplayMemory& memory) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "capture/recording/Formats.h"
 #include "platform/Messages.h"
@@ -19,6 +20,21 @@ std::optional<SurfaceChoice> DisplayNamed(std::string_view name) {
   if (name == "offscreen") return SurfaceChoice::Offscreen;
   if (name == "none") return SurfaceChoice::None;
   return std::nullopt;
+}
+
+std::optional<platform::Adapter> AdapterNamed(std::string_view name) {
+  using platform::Adapter;
+  if (name == "ega") return Adapter::Ega;
+  if (name == "vga") return Adapter::Vga;
+  if (name == "cga") return Adapter::Cga;
+  if (name == "mono") return Adapter::Monochrome;
+  return std::nullopt;
+}
+
+std::string ApplyAdapter(Options& options, std::string_view value) {
+  options.adapter = AdapterNamed(value);
+  if (!options.adapter) return "unknown adapter '" + Printable(value) + "'";
+  return {};
 }
 
 std::optional<ScaleMode> ScaleNamed(std::string_view name) {
@@ -121,10 +137,20 @@ std::string ApplyTimeOfDay(Options& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyKeys(Options& options, std::string_view value) {
+  platform::keys::KeyScriptReading reading =
+      platform::keys::ReadKeyScript(value, platform::keys::KeyScriptForm::Polls);
+  if (!reading.error.empty()) return "--keys: " + reading.error;
+  options.typedKeys = std::move(reading.script);
+  return {};
+}
+
 constexpr LongOption kLongOptions[] = {
+    {"adapter", ApplyAdapter},
     {"display", ApplyDisplay},
     {"full-screen", nullptr, &Options::fullScreen},
     {"help", nullptr, &Options::help},
+    {"keys", ApplyKeys},
     {"keys-from-display", nullptr, &Options::keysFromDisplay},
     {"record", ApplyRecord},
     {"scale", ApplyScale},
@@ -219,17 +245,20 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
-         "                [--scale=sharp|nearest|integer]\n"
+         "                [--adapter=ega|vga|cga|mono] [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
-         "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
-         "                [--help] [--version]\n"
+         "                [--time-of-day=HH:MM:SS[.hh]] [--keys=KEYS] [--keys-from-display]\n"
+         "                [--text-to-display] [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
          "  --display=terminal   show it in the controlling terminal\n"
          "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
          "  --display=none       run as a process without a screen\n"
          "  --full-screen        start the window in full screen\n"
+         "  --adapter=ADAPTER    the machine of the day the screen stands for: ega (an EGA,\n"
+         "                       the default), vga, cga (no 640x350 mode) or mono (a\n"
+         "                       monochrome adapter, in its text mode)\n"
          "  --scale=sharp        scale the window's picture by whole multiples, blending only\n"
          "                       the pixels on an edge (default); nearest: the pixel under\n"
          "                       each point; integer: whole multiples only, centred\n"
@@ -240,6 +269,9 @@ std::string_view Usage() {
          "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
          "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
          "                       and runs on from there, so a run can be repeated exactly\n"
+         "  --keys=KEYS          keys typed at start, one a key poll, before any other:\n"
+         "                       %XX is the byte XX (hex), ~N is N polls without a key,\n"
+         "                       any other character is its own key ('x~100B')\n"
          "  --keys-from-display  take keys from the window or terminal even when standard\n"
          "                       input is redirected (a desktop launcher gives /dev/null)\n"
          "  --text-to-display    show printed text on the screen even when standard output\n"

@@ -10,6 +10,7 @@
 
 #include "capture/picture/Shape.h"
 #include "platform/Clock.h"
+#include "platform/keys/KeyScript.h"
 #include "surfaces/Choice.h"
 #include "surfaces/terminal/GraphicsKind.h"
 #include "surfaces/window/Scaling.h"
@@ -18,6 +19,9 @@ namespace orbivane::cli {
 
 struct Options {
   platform::SurfaceChoice display = platform::SurfaceChoice::Automatic;
+  // The machine of the day the display stands for; none: an EGA's, or what
+  // a terminal's colours and size make of it.
+  std::optional<platform::Adapter> adapter;
   bool fullScreen = false;
   // How the window scales the screen to its size.
   platform::window::ScaleMode scale = platform::window::ScaleMode::Sharp;
@@ -31,6 +35,9 @@ struct Options {
   std::optional<platform::PictureShape> shape;
   // Where the program's clock starts; empty: the host's local time.
   std::optional<platform::TimeOfDay> timeOfDay;
+  // Keys typed at start, one a poll, before the display's own (and before
+  // a redirected standard input).
+  platform::keys::KeyScript typedKeys;
   // Keys from the display, text to it, even when standard input or output
   // is redirected (as a desktop launcher does).
   bool keysFromDisplay = false;
