@@ -15,8 +15,12 @@ set -u
 orbivane=$(realpath "$1")
 x_scratch
 start_xvfb "$work" -screen 0 1280x1024x24
-# For a sanitizer build of the program.
-export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# For a sanitizer build of the program: what SDL's Wayland driver loads
+# (Mesa's EGL, libdecor's plugin and its fonts) keeps memory to the end,
+# much of it in modules unloaded by then, whose frames have no names to
+# suppress. The memory errors are still caught; leaks of the program's own
+# are looked for by the window's tests on X.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
@@ -55,23 +59,19 @@ start_program() {
 }
 
 shot() { import -window "$output" "$work/$1.png"; }
-# The program's window covers about half of weston's 1024x768.
-help_shown() {
+# blue_until NAME TEST LIMIT: shoots weston's output as NAME until the share
+# of the help screen's blue passes the test ("-ge 30"), for up to 10 s.
+blue_until() {
   for _ in $(seq 100); do
     shot "$1"
-    [ "$(share "$1" '#0000AA')" -ge 30 ] && return 0
+    [ "$(share "$1" '#0000AA')" "$2" "$3" ] && return 0
     sleep 0.1
   done
   return 1
 }
-help_gone() {
-  for _ in $(seq 50); do
-    shot "$1"
-    [ "$(share "$1" '#0000AA')" -lt 5 ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# The program's window covers about half of weston's 1024x768.
+help_shown() { blue_until "$1" -ge 30; }
+help_gone() { blue_until "$1" -lt 5; }
 type_keys() { xdotool key --delay 100 "$@"; }
 said() { grep -q "$1" "$work/program.err" || { cat "$work/program.err" >&2; false; }; }
 whole_screenshot_of() { [ "$(top_colour "$1")" = "$2" ] && [ "$(share "$1" "$2")" -eq 100 ]; }
