@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "capture/recording/Formats.h"
 #include "platform/Messages.h"
@@ -122,6 +123,14 @@ std::string ApplyTimeOfDay(Options& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyKeys(Options& options, std::string_view value) {
+  platform::keys::KeyScriptReading reading =
+      platform::keys::ReadKeyScript(value, platform::keys::KeyScriptForm::Polls);
+  if (!reading.error.empty()) return "--keys: " + reading.error;
+  options.typedKeys = std::move(reading.script);
+  return {};
+}
+
 constexpr LongOption kLongOptions[] = {
     {"display",
      ApplyDisplay,
@@ -140,6 +149,16 @@ constexpr LongOption kLongOptions[] = {
      nullptr,
      &Options::help,
      {.summary = "print the usage and exit", .alias = "-h", .answeredAlone = true}},
+    {"keys",
+     ApplyKeys,
+     nullptr,
+     {.value = "KEYS",
+      .summary = "keys typed at start, one a key poll, before any other: %XX is the byte XX "
+                 "(hex), ~N is N polls without a key, any other character is its own key",
+      .details = "Once they are used up the keys come from the display or a redirected standard "
+                 "input, as they always do. The show polls once a frame, so --keys=x~100B starts "
+                 "the show and presses B a hundred frames later. The same text is the web page's "
+                 "play= parameter."}},
     {"keys-from-display",
      nullptr,
      &Options::keysFromDisplay,
