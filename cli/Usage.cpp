@@ -19,8 +19,8 @@ constexpr StatusWords kExitStatuses[] = {
     {"2",
      "a bad option, a --screenshot file that cannot be written, or no window or terminal that "
      "could be opened",
-     "A Wayland display without a keyboard is a window that cannot be opened, unless DISPLAY "
-     "names an X display to open it on instead."},
+     "A window cannot be opened on a Wayland display without a keyboard; with DISPLAY set it "
+     "opens on X instead."},
     {"128 + n",
      "signal n (SIGTERM, SIGHUP) ended the program cleanly; 129 also when the terminal, the X "
      "server or the Wayland compositor went away",
