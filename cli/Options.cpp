@@ -22,6 +22,21 @@ std::optional<SurfaceChoice> DisplayNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<platform::Adapter> AdapterNamed(std::string_view name) {
+  using platform::Adapter;
+  if (name == "ega") return Adapter::Ega;
+  if (name == "vga") return Adapter::Vga;
+  if (name == "cga") return Adapter::Cga;
+  if (name == "mono") return Adapter::Monochrome;
+  return std::nullopt;
+}
+
+std::string ApplyAdapter(Options& options, std::string_view value) {
+  options.adapter = AdapterNamed(value);
+  if (!options.adapter) return "unknown adapter '" + Printable(value) + "'";
+  return {};
+}
+
 std::optional<ScaleMode> ScaleNamed(std::string_view name) {
   if (name == "sharp") return ScaleMode::Sharp;
   if (name == "nearest") return ScaleMode::Nearest;
@@ -132,6 +147,18 @@ std::string ApplyKeys(Options& options, std::string_view value) {
 }
 
 constexpr LongOption kLongOptions[] = {
+    {"adapter",
+     ApplyAdapter,
+     nullptr,
+     {.value = "ega|vga|cga|mono",
+      .summary = "the machine of the day the screen stands for, on every display: ega, an EGA "
+                 "with its colour display (the default); vga; cga, which has no 640x350 mode; "
+                 "mono, a monochrome adapter",
+      .details = "By default a terminal of 50 rows stands for a VGA, and one without colours "
+                 "for a monochrome adapter. A VGA runs the show as the EGA does. A CGA ends with "
+                 "the EGA message after the switch to 320x200. A monochrome adapter starts in "
+                 "its text mode, shown in three shades, and ends with the EGA message on the "
+                 "text screen."}},
     {"display",
      ApplyDisplay,
      nullptr,

@@ -14,8 +14,10 @@ constexpr StatusWords kExitStatuses[] = {
     {"1",
      "a failure the program itself cannot report: standard input that could not be read, a "
      "--screenshot or --record file that could not be written, an unexpected failure such as "
-     "running out of memory",
-     "The display is given back first, and the reason is said on standard error."},
+     "running out of memory outside the program's own services",
+     "The display is given back first, and the reason is said on standard error. Memory that "
+     "runs out while the services build a text is the program's error 7, which its trap reports "
+     "as any other."},
     {"2",
      "a bad option, a --screenshot file that cannot be written, or no window or terminal that "
      "could be opened",
@@ -25,8 +27,12 @@ constexpr StatusWords kExitStatuses[] = {
      "signal n (SIGTERM, SIGHUP) ended the program cleanly; 129 also when the terminal, the X "
      "server or the Wayland compositor went away",
      "The display is given back and the --screenshot written first."},
-    {"255", "an error the program cannot take",
-     "The run time's status is 0xFFFF, of which the process keeps the low eight bits."},
+    {"255",
+     "an error the program cannot take, or a division by zero that its error trap cannot be "
+     "given",
+     "The run time's status is 0xFFFF, of which the process keeps the low eight bits. A division "
+     "by zero in a display's own code, say, is reported on standard error as \"Division by zero "
+     "in line ...\"."},
 };
 
 // What --help says after the options, a paragraph each.
