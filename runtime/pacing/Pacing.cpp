@@ -47,9 +47,17 @@ void PassProgramTime(std::chrono::microseconds duration) {
   run.pacing.programTime = to;
   if (!run.facts.screenTaken) return;
   run.display.programTimePassed(from, to);
-  if (run.pacing.observer != nullptr && !run.pacing.observer->screenHeld(run.memory, from, to)) {
-    run.pacing.observer = nullptr;
-    EndProgramWithStatus(kFailureStatus);
+  if (run.pacing.observer == nullptr) return;
+  switch (run.pacing.observer->screenHeld(run.memory, from, to)) {
+    case platform::ObserverState::Following:
+      return;
+    case platform::ObserverState::Complete:
+      run.pacing.observer = nullptr;
+      if (run.pacing.endWithObserver) EndProgramWithStatus(0);
+      return;
+    case platform::ObserverState::Failed:
+      run.pacing.observer = nullptr;
+      EndProgramWithStatus(kFailureStatus);
   }
 }
 

@@ -173,7 +173,7 @@ if [ -n "$window" ]; then
 
   xdotool key ctrl+alt+s
   check "Ctrl+Alt+S saves the screen" file_exists_soon orbivane-1.png
-  check "the screenshot has the screen's own size" png_size_is orbivane-1.png 640x350
+  check "the screenshot has the monitor's 4:3 shape" png_size_is orbivane-1.png 640x480
   xdotool key ctrl+alt+s
   check "a second screenshot takes the next name" file_exists_soon orbivane-2.png
 
