@@ -47,6 +47,7 @@ int Run(const cli::Options& options) {
   orbivane::RunHooks hooks;
   hooks.keysFromDisplay = options.keysFromDisplay;
   hooks.textToDisplay = options.textToDisplay;
+  hooks.typedKeys = options.typedKeys;
   bool screenshotFailed = false;
   if (options.screenshot) {
     hooks.beforeGiveBack = [&options, &screenshotFailed](const platform::DisplayMemory& memory) {

@@ -11,6 +11,7 @@
 #include "capture/picture/Shape.h"
 #include "platform/Clock.h"
 #include "platform/ProgramTime.h"
+#include "platform/keys/KeyScript.h"
 #include "surfaces/Choice.h"
 #include "surfaces/terminal/GraphicsKind.h"
 #include "surfaces/window/Scaling.h"
@@ -34,6 +35,9 @@ struct Options {
   std::optional<platform::PictureShape> shape;
   // Where the program's clock starts; empty: the host's local time.
   std::optional<platform::TimeOfDay> timeOfDay;
+  // Keys typed at start, one a poll, before the display's own (and before
+  // a redirected standard input).
+  platform::keys::KeyScript typedKeys;
   // Keys from the display, text to it, even when standard input or output
   // is redirected (as a desktop launcher does).
   bool keysFromDisplay = false;

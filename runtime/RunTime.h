@@ -16,6 +16,7 @@
 #include "platform/Keyboard.h"
 #include "platform/ProgramTime.h"
 #include "platform/Surface.h"
+#include "platform/keys/KeyScript.h"
 #include "runtime/errors/ErrorState.h"
 #include "runtime/screen/ScreenState.h"
 #include "runtime/surface/SurfaceDriver.h"
@@ -56,6 +57,8 @@ struct DisplayFacts {
 
 struct KeyboardState {
   platform::KeyQueue keys;
+  // Keys typed at start, one a poll, before any other.
+  platform::keys::KeyScript typedKeys;
   bool enhanced = false;
   // Polls in a row that found no key while nothing was drawn.
   int emptyPolls = 0;

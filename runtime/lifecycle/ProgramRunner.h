@@ -9,6 +9,7 @@
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
 #include "platform/Surface.h"
+#include "platform/keys/KeyScript.h"
 
 namespace orbivane {
 
@@ -37,6 +38,9 @@ struct RunHooks {
   // desktop launcher hands the program /dev/null and a log.
   bool keysFromDisplay = false;
   bool textToDisplay = false;
+  // Keys typed at start: the first polls take them, one a poll, before the
+  // display's keys or a redirected standard input.
+  platform::keys::KeyScript typedKeys;
 };
 
 // StartRuntime, the main routine, delivery of its errors and the end

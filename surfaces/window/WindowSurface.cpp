@@ -65,7 +65,7 @@ struct WindowSurface::Host {
   void openWindow();
   void closeWindow();
   void present();
-  const ChangedArea& drawText();
+  const ChangedArea& drawText(BlinkPhase phase);
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -91,9 +91,7 @@ struct WindowSurface::Host {
   ChangedArea textChanged;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  BlinkClock blinkClock;
-  bool blinking = false;
-  BlinkPhase shownPhase = BlinkPhase::Shown;
+  ShownBlinking blinking;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
   PauseKey pause;
@@ -189,7 +187,7 @@ void WindowSurface::Host::closeWindow() {
   }
   window = nullptr;
   memory = nullptr;
-  blinking = false;
+  blinking.forget();
   events.detach();
 }
 
@@ -203,9 +201,8 @@ void WindowSurface::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
-const ChangedArea& WindowSurface::Host::drawText() {
-  shownPhase = blinkClock.phaseAt(MonotonicClock::now());
-  RenderPicture(*memory, shownPhase, text);
+const ChangedArea& WindowSurface::Host::drawText(BlinkPhase phase) {
+  RenderPicture(*memory, phase, text);
   if (textChanged.width() != text.width || textChanged.height() != text.height ||
       shownText.size() != text.pixels.size()) {
     textChanged.resize(text.width, text.height);
@@ -219,7 +216,7 @@ const ChangedArea& WindowSurface::Host::drawText() {
 
 void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  blinking = ShowsBlinkingText(*memory);
+  BlinkPhase phase = blinking.presenting(*memory, MonotonicClock::now());
   window::IndexedSource source;
   const ChangedArea* changed = &memory->changed;
   if (memory->mode.isGraphics()) {
@@ -227,7 +224,7 @@ void WindowSurface::Host::present() {
     source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
     shownText.clear();
   } else {
-    changed = &drawText();
+    changed = &drawText(phase);
     source = {text.pixels.data(), text.width, text.height, text.width};
   }
   if (source.width == 0 || source.height == 0) return;
@@ -244,7 +241,7 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
+  if (blinking.repaintDue(now)) found.repaintNeeded = true;
   if (notices.lineAt(MonotonicClock::now()) != shownNotice) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
 }
@@ -252,10 +249,7 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
   MonotonicClock::time_point now = MonotonicClock::now();
-  MonotonicClock::time_point wake = deadline;
-  if (blinking) wake = std::min(wake, blinkClock.nextFlip(now));
-  wake = std::min(wake, notices.nextChange(now));
-  events.waitUntil(wake);
+  events.waitUntil(std::min(blinking.wakeBy(deadline, now), notices.nextChange(now)));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -348,7 +342,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) tell(window::SaveScreenshot(*memory, shownPhase, shape));
+      if (memory != nullptr) tell(window::SaveScreenshot(*memory, blinking.shown(), shape));
       return;
     case HostCommand::PauseShow:
       pause.press();

@@ -88,6 +88,9 @@ off=$(compare -fuzz 20% -metric AE "$work/video-doubled.png" "$work/video-last.p
   fail "video: $off of $lines line pixels lost their colour"
 record video-again "xM$(repeat q 500)" --shape=4:3
 cmp -s "$work/video.mp4" "$work/video-again.mp4" || fail "video-again: two runs gave different files"
+# FFmpeg's libraries are opened by an MP4 recording alone: a run without one
+# never maps them.
+ldd "$program" | grep -q 'libav\(codec\|format\|util\)' && fail "the program is linked against FFmpeg"
 
 # A length of program time: 500 steps of 20 ms make 10 s, and the run,
 # whose keys would go on for ever, ends by itself with status 0.
