@@ -93,8 +93,9 @@ cmp -s "$work/video.mp4" "$work/video-again.mp4" || fail "video-again: two runs 
 ldd "$program" | grep -q 'libav\(codec\|format\|util\)' && fail "the program is linked against FFmpeg"
 
 # A length of program time: 500 steps of 20 ms make 10 s, and the run,
-# whose keys would go on for ever, ends by itself with status 0.
-{ printf x; yes q; } | "$program" --display=offscreen --time-of-day=12:00:00 \
+# whose keys would go on for ever, ends by itself with status 0 (in a few
+# seconds; 124 from the timeout if it does not).
+{ printf x; yes q; } | timeout 60 "$program" --display=offscreen --time-of-day=12:00:00 \
   --record="$work/ten.gif" --record-seconds=10 >/dev/null 2>"$work/ten.err"
 status=${PIPESTATUS[1]}
 [ "$status" -eq 0 ] || fail "ten: exit status $status: $(cat "$work/ten.err")"

@@ -340,6 +340,30 @@ else
   check "the window opens at 640x480" false
 fi
 
+# A recording of the show made while notices show is the offscreen
+# recording of the same keys and clock, byte for byte: the help screen's
+# key from --keys, then three seconds of program time. The window goes on
+# after them, and Esc ends it.
+start_program "--keys=x --time-of-day=12:00:00 --record=$work/show.gif --record-seconds=3"
+if [ -n "$window" ]; then
+  xdotool key ctrl+alt+s
+  # The 909 × 682 window shows the picture in 909 × 681 from the top: the
+  # notice's box stands from row 653 to 673.
+  check "a notice shows while the show is recorded" notice_shows_soon show-notice 100x10+14+659
+  for _ in $(seq 60); do
+    [ -s "$work/show.gif" ] && break
+    sleep 0.1
+  done
+  xdotool key Escape
+  check "Esc ends the program after a recording of its length" exits_with 0
+  "$orbivane" --display=offscreen --keys='x~100000' --time-of-day=12:00:00 \
+    --record="$work/show-offscreen.gif" --record-seconds=3 </dev/null >/dev/null 2>&1
+  check "the recording has no notice: it is the offscreen recording's file" \
+    cmp -s "$work/show.gif" "$work/show-offscreen.gif"
+else
+  check "the window opens to record the show" false
+fi
+
 # From the home folder, as a menu starts it, files go to the pictures folder
 # that the desktop's user-dirs.dirs names, made if missing.
 home=$work/home
