@@ -41,8 +41,8 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
 constexpr const char* kPausedNote = " (paused: any key goes on)";
-// The X window class and Wayland application id: what the desktop entry
-// names as its StartupWMClass, so that docks put the window with it.
+// The window's class: the desktop entry names it as its StartupWMClass, so
+// that docks put the window with its launcher.
 constexpr const char* kWindowClass = ORBIVANE_WINDOW_CLASS;
 
 bool Named(const char* variable) {
@@ -242,7 +242,7 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (blinking.repaintDue(now)) found.repaintNeeded = true;
-  if (notices.lineAt(MonotonicClock::now()) != shownNotice) found.repaintNeeded = true;
+  if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
 }
 
