@@ -30,6 +30,8 @@ struct WindowOptions {
   // Of what the window's keys save.
   PictureShape shape = PictureShape::Monitor;
   window::ScaleMode scale = window::ScaleMode::Sharp;
+  // The machine the window stands for.
+  Adapter adapter = Adapter::Ega;
 };
 
 // Whether the environment names a window system: DISPLAY or WAYLAND_DISPLAY
