@@ -98,6 +98,43 @@ std::string ApplyRecord(Options& options, std::string_view value) {
   return {};
 }
 
+// A number of seconds greater than 0, in microseconds: whole, or with up to
+// six decimals ("10", "2.5").
+std::optional<platform::ProgramTime> SecondsNamed(std::string_view text) {
+  constexpr std::size_t kMostWholeDigits = 9;
+  constexpr std::size_t kMostDecimals = 6;
+  std::size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view decimals = point == std::string_view::npos ? "" : text.substr(point + 1);
+  if (whole.empty() || whole.size() > kMostWholeDigits || decimals.size() > kMostDecimals ||
+      (point != std::string_view::npos && decimals.empty())) {
+    return std::nullopt;
+  }
+  std::int64_t micro = 0;
+  for (char digit : whole) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    micro = micro * 10 + (digit - '0');
+  }
+  std::int64_t place = 1'000'000;
+  micro *= place;
+  for (char digit : decimals) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    place /= 10;
+    micro += (digit - '0') * place;
+  }
+  if (micro == 0) return std::nullopt;
+  return platform::ProgramTime(micro);
+}
+
+std::string ApplyRecordSeconds(Options& options, std::string_view value) {
+  options.recordLength = SecondsNamed(value);
+  if (!options.recordLength) {
+    return "--record-seconds needs a number of seconds greater than 0, not '" + Printable(value) +
+           "'";
+  }
+  return {};
+}
+
 std::string ApplyShape(Options& options, std::string_view value) {
   if (value != "native" && value != "4:3") return "unknown shape '" + Printable(value) + "'";
   options.shape =
@@ -204,6 +241,13 @@ constexpr LongOption kLongOptions[] = {
                  "sets, so the recording plays at the show's speed however loaded the machine "
                  "was; on the offscreen display the program does not wait at all while it "
                  "records. A file that cannot be written ends the program with status 1."}},
+    {"record-seconds",
+     ApplyRecordSeconds,
+     nullptr,
+     {.value = "S",
+      .summary = "end the recording after S seconds of program time (as 10 or 2.5); on the "
+                 "offscreen display the run ends then too, with status 0",
+      .details = "It needs --record."}},
     {"scale",
      ApplyScale,
      nullptr,
@@ -215,7 +259,8 @@ constexpr LongOption kLongOptions[] = {
      ApplyScreenshot,
      nullptr,
      {.value = "FILE.png",
-      .summary = "when the program ends, write its last screen to FILE, at its own resolution",
+      .summary = "when the program ends, write its last screen to FILE, at the screen's own "
+                 "resolution unless --shape=4:3",
       .details = "The file is checked before the start: one that could not be written is a bad "
                  "option. After Esc the last screen is empty, all in the background colour, as "
                  "Esc clears the screen before the program ends."}},
@@ -224,8 +269,8 @@ constexpr LongOption kLongOptions[] = {
      nullptr,
      {.value = "native|4:3",
       .summary = "screenshots and recordings at the screen's own resolution (640x350 in the "
-                 "show) or in the old monitor's 4:3 shape (640x480); by default screenshots are "
-                 "native and recordings 4:3"}},
+                 "show) or in the old monitor's 4:3 shape (640x480); by default 4:3, but "
+                 "--screenshot keeps the screen's own resolution"}},
     {"terminal-graphics",
      ApplyTerminalGraphics,
      nullptr,
@@ -341,6 +386,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
     result.error = option.apply(options, value);
     if (!result.error.empty()) return result;
   }
+  if (options.recordLength && !options.record) result.error = "--record-seconds needs --record";
   return result;
 }
 

@@ -41,8 +41,9 @@ constexpr std::string_view kAfterTheOptions[] = {
     "to any prefix that names only it; '--' ends the options.",
     "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.",
     "Keys of the window: Alt+Enter or F11 full screen, Ctrl+Alt+S save the screen as "
-    "orbivane-N.png, Ctrl+Alt+R start or end a recording to orbivane-N.gif, Pause hold the show "
-    "until the next key.",
+    "orbivane-N.png, Ctrl+Alt+R start or end a recording to orbivane-N.gif (in the working "
+    "folder, or the pictures folder when that is the home folder or cannot be written), Pause "
+    "hold the show until the next key.",
     "Keys of the terminal: Pause (where the terminal sends it) or Ctrl+S hold the show until "
     "the next key.",
 };
