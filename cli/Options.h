@@ -4,12 +4,14 @@
 // how the program is shown, recorded and fed.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "capture/picture/Shape.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTime.h"
 #include "platform/keys/KeyScript.h"
 #include "surfaces/Choice.h"
 #include "surfaces/terminal/GraphicsKind.h"
@@ -19,6 +21,9 @@ namespace orbivane::cli {
 
 struct Options {
   platform::SurfaceChoice display = platform::SurfaceChoice::Automatic;
+  // The machine of the day the display stands for; none: an EGA's, or what
+  // a terminal's colours and size make of it.
+  std::optional<platform::Adapter> adapter;
   bool fullScreen = false;
   // How the window scales the screen to its size.
   platform::window::ScaleMode scale = platform::window::ScaleMode::Sharp;
@@ -27,6 +32,8 @@ struct Options {
   std::optional<std::string> screenshot;
   // A recording of the show, its format from the extension.
   std::optional<std::string> record;
+  // How much program time the recording lasts; none: as long as the run.
+  std::optional<platform::ProgramTime> recordLength;
   // The shape of screenshots and recordings; by default screenshots keep the
   // screen's own and recordings take the monitor's.
   std::optional<platform::PictureShape> shape;
@@ -50,7 +57,43 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
 
-std::string_view Usage();
+// What an option is for, in words: --help prints them, and the manual
+// page's synopsis and OPTIONS section are made of them when building. They
+// are printable ASCII, so that they read the same in any terminal.
+struct OptionWords {
+  // The value: choices given as written in small letters ("native|4:3"), or
+  // what the user supplies in capitals ("FILE.png"); empty without a value.
+  std::string_view value = {};
+  // A line of --help (in small letters, without a full stop), and the first
+  // sentence of the manual's paragraph.
+  std::string_view summary = {};
+  // The rest of the manual's paragraph, in whole sentences.
+  std::string_view details = {};
+  // Another spelling of the option, such as "-h".
+  std::string_view alias = {};
+  // The option is answered without running the program (--help).
+  bool answeredAlone = false;
+};
+
+struct DescribedOption {
+  std::string_view name;  // without the leading "--"
+  OptionWords words;
+};
+
+// Every option, in the order --help and the manual list them.
+std::vector<DescribedOption> DescribedOptions();
+
+// What an exit status means, for --help and the manual's EXIT STATUS.
+struct StatusWords {
+  std::string_view status;   // "2", "128 + n"
+  std::string_view summary;  // as OptionWords::summary
+  std::string_view details;  // as OptionWords::details
+};
+
+// Every exit status, smallest first.
+std::span<const StatusWords> ExitStatuses();
+
+std::string Usage();
 std::string_view VersionText();
 
 // What the command line says when the program is not to run: a usage

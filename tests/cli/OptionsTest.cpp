@@ -68,12 +68,41 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
             platform::window::ScaleMode::Nearest);
 }
 
+TEST(OptionsTest, TheMachineTheDisplayStandsFor) {
+  EXPECT_EQ(ParseOptions({}).options.adapter, std::nullopt);
+  EXPECT_EQ(ParseOptions({"--adapter=ega"}).options.adapter, platform::Adapter::Ega);
+  EXPECT_EQ(ParseOptions({"--adapter", "vga"}).options.adapter, platform::Adapter::Vga);
+  EXPECT_EQ(ParseOptions({"--ad=cga"}).options.adapter, platform::Adapter::Cga);
+  EXPECT_EQ(ParseOptions({"--adapter=mono"}).options.adapter, platform::Adapter::Monochrome);
+}
+
 TEST(OptionsTest, RecordingAndShape) {
   Options options = ParseOptions({"--record=show.gif", "--shape=native"}).options;
   EXPECT_EQ(options.record, "show.gif");
   EXPECT_EQ(options.shape, platform::PictureShape::Native);
   EXPECT_EQ(ParseOptions({"--shape=4:3"}).options.shape, platform::PictureShape::Monitor);
   EXPECT_EQ(ParseOptions({}).options.shape, std::nullopt);
+}
+
+TEST(OptionsTest, ALengthForTheRecordingInSeconds) {
+  struct Case {
+    std::string_view seconds;
+    std::int64_t microseconds;
+  };
+  const Case cases[] = {
+      {"10", 10'000'000},
+      {"2.5", 2'500'000},
+      {"0.000001", 1},
+      {"007", 7'000'000},
+      {"999999999", 999'999'999'000'000},
+  };
+  for (const Case& c : cases) {
+    std::string option = "--record-seconds=" + std::string(c.seconds);
+    ParseResult result = ParseOptions({"--record=a.gif", option});
+    EXPECT_EQ(result.error, "") << c.seconds;
+    EXPECT_EQ(result.options.recordLength, platform::ProgramTime(c.microseconds)) << c.seconds;
+  }
+  EXPECT_EQ(ParseOptions({"--record=a.gif"}).options.recordLength, std::nullopt);
 }
 
 TEST(OptionsTest, TimeOfDayForThePinnedClock) {
@@ -145,7 +174,26 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--record=show.png"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--shape=wide"}, "unknown shape 'wide'"},
+      {{"--record-seconds=10"}, "--record-seconds needs --record"},
+      {{"--record=a.gif", "--record-seconds=0"},
+       "--record-seconds needs a number of seconds greater than 0, not '0'"},
+      {{"--record=a.gif", "--record-seconds=-1"},
+       "--record-seconds needs a number of seconds greater than 0, not '-1'"},
+      {{"--record=a.gif", "--record-seconds=1."},
+       "--record-seconds needs a number of seconds greater than 0, not '1.'"},
+      {{"--record=a.gif", "--record-seconds=.5"},
+       "--record-seconds needs a number of seconds greater than 0, not '.5'"},
+      {{"--record=a.gif", "--record-seconds=1.0000001"},
+       "--record-seconds needs a number of seconds greater than 0, not '1.0000001'"},
+      {{"--record=a.gif", "--record-seconds=1000000000"},
+       "--record-seconds needs a number of seconds greater than 0, not '1000000000'"},
+      {{"--record=a.gif", "--record-seconds=1e3"},
+       "--record-seconds needs a number of seconds greater than 0, not '1e3'"},
+      {{"--rec=a.gif"},
+       "option '--rec' is ambiguous; possibilities: '--record' '--record-seconds'"},
       {{"--scale=smooth"}, "unknown scaling 'smooth'"},
+      {{"--adapter=EGA"}, "unknown adapter 'EGA'"},
+      {{"--adapter=hercules"}, "unknown adapter 'hercules'"},
       {{"--keys=x~"},
        "--keys: '~' at character 2 needs the number of polls without a key after it"},
       {{"--key=x"}, "option '--key' is ambiguous; possibilities: '--keys' '--keys-from-display'"},
