@@ -121,12 +121,23 @@ std::string ApplyTimeOfDay(Options& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyWindowId(Options& options, std::string_view value) {
+  options.windowId = platform::window::WindowIdNamed(value);
+  if (!options.windowId) {
+    return "--window-id needs an X window id (decimal, or hexadecimal after 0x), not '" +
+           Printable(value) + "'";
+  }
+  return {};
+}
+
 constexpr LongOption kLongOptions[] = {
+    {"autoplay", nullptr, &Options::autoplay},
     {"display", ApplyDisplay},
     {"full-screen", nullptr, &Options::fullScreen},
     {"help", nullptr, &Options::help},
     {"keys-from-display", nullptr, &Options::keysFromDisplay},
     {"record", ApplyRecord},
+    {"root", nullptr, &Options::root},
     {"scale", ApplyScale},
     {"screenshot", ApplyScreenshot},
     {"shape", ApplyShape},
@@ -134,6 +145,7 @@ constexpr LongOption kLongOptions[] = {
     {"text-to-display", nullptr, &Options::textToDisplay},
     {"time-of-day", ApplyTimeOfDay},
     {"version", nullptr, &Options::version},
+    {"window-id", ApplyWindowId},
 };
 
 struct Lookup {
@@ -214,7 +226,16 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
     result.error = option.apply(options, value);
     if (!result.error.empty()) return result;
   }
+  if (options.root && options.windowId) {
+    result.error = "--root and --window-id name two windows to draw into: give one";
+  }
   return result;
+}
+
+std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& options) {
+  if (options.root) return platform::window::TargetWindow{true, 0};
+  if (options.windowId) return platform::window::TargetWindow{false, *options.windowId};
+  return std::nullopt;
 }
 
 std::string_view Usage() {
@@ -223,6 +244,7 @@ std::string_view Usage() {
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
          "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
+         "                [--window-id=ID | --root] [--autoplay]\n"
          "                [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
@@ -244,6 +266,13 @@ std::string_view Usage() {
          "                       input is redirected (a desktop launcher gives /dev/null)\n"
          "  --text-to-display    show printed text on the screen even when standard output\n"
          "                       is redirected\n"
+         "  --window-id=ID       draw into the X window ID (decimal, or hexadecimal after 0x)\n"
+         "                       made by another program, as a screensaver does; the show\n"
+         "                       then plays itself\n"
+         "  --root               draw into the root window, or into the window a screensaver\n"
+         "                       host names in XSCREENSAVER_WINDOW; the show plays itself\n"
+         "  --autoplay           the show plays itself: F, M, B, + and - are pressed now\n"
+         "                       and then; standard input is not read for keys\n"
          "\n"
          "A value may follow its option after '=' or as the next argument; an option may\n"
          "be shortened to any prefix that names only it; '--' ends the options.\n"

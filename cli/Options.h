@@ -13,6 +13,7 @@
 #include "surfaces/Choice.h"
 #include "surfaces/terminal/GraphicsKind.h"
 #include "surfaces/window/Scaling.h"
+#include "surfaces/window/TargetWindow.h"
 
 namespace orbivane::cli {
 
@@ -35,6 +36,12 @@ struct Options {
   // is redirected (as a desktop launcher does).
   bool keysFromDisplay = false;
   bool textToDisplay = false;
+  // An X window of another program's to draw into: by its id, or the root.
+  std::optional<std::uint32_t> windowId;
+  bool root = false;
+  // The show plays itself: keys are pressed now and then as a person idly
+  // would. A window given to draw into asks for it unless keys are given.
+  bool autoplay = false;
   bool help = false;
   bool version = false;
 };
@@ -45,6 +52,10 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
+
+// The X window the options name to draw into; none: a surface of the
+// program's own.
+std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& options);
 
 std::string_view Usage();
 std::string_view VersionText();

@@ -11,12 +11,14 @@
 
 #include <cassert>
 #include <cstdint>
+#include <vector>
 
-#include "platform/Surface.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramTime.h"
+#include "platform/Surface.h"
 #include "runtime/errors/ErrorState.h"
+#include "runtime/keyboard/KeyFeed.h"
 #include "runtime/screen/ScreenState.h"
 #include "runtime/surface/SurfaceDriver.h"
 
@@ -56,6 +58,8 @@ struct DisplayFacts {
 
 struct KeyboardState {
   platform::KeyQueue keys;
+  // Asked at every poll before the display's keys, in order.
+  std::vector<KeyFeed*> feeds;
   bool enhanced = false;
   // Polls in a row that found no key while nothing was drawn.
   int emptyPolls = 0;

@@ -69,14 +69,24 @@ void NoteEmptyPoll(RunTime& run) {
   }
 }
 
-}  // namespace
+// The first feed's answer. A poll that gets no key serves the surface, as
+// the display's own polls do: on the help screen nothing else would. A key
+// is acted upon at once, before the screen it ends is shown: the help
+// screen a fed key leaves never flashes up, and the show's frames serve
+// the surface as they pace.
+std::optional<std::string> FedKey(RunTime& run) {
+  for (KeyFeed* feed : run.keyboard.feeds) {
+    if (std::optional<std::string> key = feed->keyAt(run.pacing.programTime)) {
+      if (key->empty()) run.driver.poll();
+      run.driver.endProgramIfHostAsks();
+      return key;
+    }
+  }
+  return std::nullopt;
+}
 
-std::string PollKey() {
-  RunTime& run = CurrentRunTime();
-  if (run.facts.noScreen && run.handles.inputIsNullDevice)
-    RaiseError(ErrorNumber::DeviceUnavailable);
+std::string DisplayKey(RunTime& run) {
   if (run.handles.inputRedirected) return ReadRedirectedKey(run);
-
   IdleIfSpinning(run);
   run.driver.poll();
   run.driver.endProgramIfHostAsks();
@@ -85,8 +95,22 @@ std::string PollKey() {
     NoteEmptyPoll(run);
     return {};
   }
-  run.keyboard.emptyPolls = 0;
   return KeyText(*key, run.keyboard.enhanced);
+}
+
+}  // namespace
+
+std::string PollKey() {
+  RunTime& run = CurrentRunTime();
+  if (run.facts.noScreen && run.handles.inputIsNullDevice)
+    RaiseError(ErrorNumber::DeviceUnavailable);
+  std::optional<std::string> fed = FedKey(run);
+  std::string key = fed ? std::move(*fed) : DisplayKey(run);
+  if (!key.empty()) {
+    run.keyboard.emptyPolls = 0;
+    for (KeyFeed* feed : run.keyboard.feeds) feed->delivered(key);
+  }
+  return key;
 }
 
 std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard) {

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
 #include "platform/Surface.h"
+#include "runtime/keyboard/KeyFeed.h"
 
 namespace orbivane {
 
@@ -35,6 +37,8 @@ struct RunHooks {
   // desktop launcher hands the program /dev/null and a log.
   bool keysFromDisplay = false;
   bool textToDisplay = false;
+  // Keys pressed by others than the person at the display, asked first.
+  std::vector<KeyFeed*> keyFeeds;
 };
 
 // StartRuntime, the main routine, delivery of its errors and the end

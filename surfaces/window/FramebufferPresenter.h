@@ -3,16 +3,18 @@
 // Shows the picture in a framebuffer of the window's, which the window
 // system takes from shared memory: on X an image of the presenter's own,
 // handed over without waiting for the copy, elsewhere the framebuffer SDL
-// keeps for the window. The rectangles of the picture that changed are
+// keeps for the window. An X window that another program made is drawn
+// into through the presenter's image the same way. The rectangles of the picture that changed are
 // converted and scaled in one pass straight into the framebuffer, and only
 // the window pixels they cover are handed to the window system.
 
 #include <SDL_video.h>
 
+#include <cstdint>
 #include <vector>
 
-#include "platform/ChangedArea.h"
 #include "capture/picture/Picture.h"
+#include "platform/ChangedArea.h"
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Scaling.h"
 #include "surfaces/window/SharedImage.h"
@@ -28,6 +30,12 @@ class FramebufferPresenter {
   // changed: what changed in the picture since the last present.
   void present(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
                const ChangedArea& changed, ProblemLog& problems);
+  // Draws into window, an X window of the display named that the program
+  // did not make; false when it cannot take the presenter's pixels.
+  bool attach(const char* displayName, std::uint32_t window);
+  // Into the window attached, whose size is width × height.
+  void present(int width, int height, const IndexedSource& picture, const Palette& palette,
+               const ChangedArea& changed);
   // The next present redraws the whole window: it was exposed or resized.
   void redrawAll() { wholeFrameDue_ = true; }
   // Whether presents leave the window's SDL connection alone.
@@ -46,7 +54,7 @@ class FramebufferPresenter {
     std::uint32_t black = 0;
   };
   // False when the shared image cannot be had.
-  bool presentShared(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
+  bool presentShared(int width, int height, const IndexedSource& picture, const Palette& palette,
                      const ChangedArea& changed);
   void presentSurface(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
                       const ChangedArea& changed, ProblemLog& problems);

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "capture/picture/Blinking.h"
-#include "capture/picture/Picture.h"
 #include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
 #include "surfaces/window/FramebufferPresenter.h"
@@ -19,6 +17,7 @@
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Recording.h"
 #include "surfaces/window/RendererChoice.h"
+#include "surfaces/window/ShownPicture.h"
 #include "surfaces/window/Snapshots.h"
 #include "surfaces/window/TexturePresenter.h"
 
@@ -60,7 +59,6 @@ struct WindowSurface::Host {
   void openWindow();
   void closeWindow();
   void present();
-  const ChangedArea& drawText();
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -77,16 +75,9 @@ struct WindowSurface::Host {
   // Null when the window's framebuffer is drawn into instead.
   SDL_Renderer* renderer = nullptr;
   std::string rendererName;
-  // A text mode's picture, drawn afresh at each present, and what the last
-  // present showed of it; a graphics mode is shown from the plane itself.
-  Picture text;
-  std::vector<std::uint8_t> shownText;
-  ChangedArea textChanged;
+  window::ShownPicture shown;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  BlinkClock blinkClock;
-  bool blinking = false;
-  BlinkPhase shownPhase = BlinkPhase::Shown;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
   PauseKey pause;
@@ -175,7 +166,7 @@ void WindowSurface::Host::closeWindow() {
   }
   window = nullptr;
   memory = nullptr;
-  blinking = false;
+  shown.reset();
   events.detach();
 }
 
@@ -189,39 +180,14 @@ void WindowSurface::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
-const ChangedArea& WindowSurface::Host::drawText() {
-  shownPhase = blinkClock.phaseAt(MonotonicClock::now());
-  RenderPicture(*memory, shownPhase, text);
-  if (textChanged.width() != text.width || textChanged.height() != text.height ||
-      shownText.size() != text.pixels.size()) {
-    textChanged.resize(text.width, text.height);
-  } else {
-    textChanged.clear();
-    MarkDifferences(text.pixels.data(), shownText.data(), text.width, text.height, textChanged);
-  }
-  shownText = text.pixels;
-  return textChanged;
-}
-
 void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  blinking = ShowsBlinkingText(*memory);
-  window::IndexedSource source;
-  const ChangedArea* changed = &memory->changed;
-  if (memory->mode.isGraphics()) {
-    const IndexedPlane& plane = memory->plane;
-    source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
-    shownText.clear();
-  } else {
-    changed = &drawText();
-    source = {text.pixels.data(), text.width, text.height, text.width};
-  }
-  if (source.width == 0 || source.height == 0) return;
-  Palette palette = PaletteOf(*memory);
+  window::ShownPicture::Frame frame = shown.take(*memory);
+  if (frame.source.width == 0 || frame.source.height == 0) return;
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, source, palette, *changed, problems);
+    texturePresenter.present(renderer, frame.source, frame.palette, *frame.changed, problems);
   } else {
-    framebufferPresenter.present(window, source, palette, *changed, problems);
+    framebufferPresenter.present(window, frame.source, frame.palette, *frame.changed, problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
 }
@@ -229,7 +195,7 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
+  if (shown.phaseChangedAt(now)) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
 }
 
@@ -237,7 +203,7 @@ void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
   MonotonicClock::time_point now = MonotonicClock::now();
   MonotonicClock::time_point wake = deadline;
-  if (blinking) wake = std::min(wake, blinkClock.nextFlip(now));
+  if (shown.blinking()) wake = std::min(wake, shown.nextFlip(now));
   events.waitUntil(wake);
 }
 
@@ -330,7 +296,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) window::SaveScreenshot(*memory, shownPhase);
+      if (memory != nullptr) window::SaveScreenshot(*memory, shown.phase());
       return;
     case HostCommand::PauseShow:
       pause.press();

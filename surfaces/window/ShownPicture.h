@@ -1,0 +1,58 @@
+#pragma once
+
+// What a present of the window shows of the display memory: a graphics
+// mode's plane as it stands, or a text mode's cells drawn afresh with the
+// glyphs in the blink phase of the moment; and what changed in it since the
+// last present. The SDL window and a window given to draw into share it.
+
+#include <vector>
+
+#include "capture/picture/Blinking.h"
+#include "capture/picture/Picture.h"
+#include "platform/ChangedArea.h"
+#include "platform/DisplayMemory.h"
+#include "surfaces/window/Scaling.h"
+
+namespace orbivane::platform::window {
+
+class ShownPicture {
+ public:
+  struct Frame {
+    IndexedSource source;
+    // What changed since the last frame taken.
+    const ChangedArea* changed = nullptr;
+    Palette palette{};
+  };
+
+  // The picture to present now; its source is empty when there is nothing
+  // to show. Valid until the next take() or until memory changes.
+  Frame take(const DisplayMemory& memory);
+
+  // The last frame taken shows blinking text: the picture changes with the
+  // blink phase, at nextFlip().
+  bool blinking() const { return blinking_; }
+  bool phaseChangedAt(MonotonicClock::time_point when) const {
+    return blinking_ && blinkClock_.phaseAt(when) != shownPhase_;
+  }
+  MonotonicClock::time_point nextFlip(MonotonicClock::time_point after) const {
+    return blinkClock_.nextFlip(after);
+  }
+  // The blink phase of the last frame taken.
+  BlinkPhase phase() const { return shownPhase_; }
+  // Forget what was taken, as when the window goes.
+  void reset() { blinking_ = false; }
+
+ private:
+  const ChangedArea& drawText(const DisplayMemory& memory);
+
+  // A text mode's picture, drawn afresh at each take, and what the last
+  // take showed of it.
+  Picture text_;
+  std::vector<std::uint8_t> shownText_;
+  ChangedArea textChanged_;
+  BlinkClock blinkClock_;
+  bool blinking_ = false;
+  BlinkPhase shownPhase_ = BlinkPhase::Shown;
+};
+
+}  // namespace orbivane::platform::window
