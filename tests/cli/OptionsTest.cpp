@@ -108,6 +108,31 @@ TEST(OptionsTest, StandardHandlesLeftToTheDisplay) {
   EXPECT_FALSE(plain.textToDisplay);
 }
 
+TEST(OptionsTest, AWindowToDrawIntoAndAShowThatPlaysItself) {
+  using platform::window::TargetWindow;
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::optional<TargetWindow> window;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"--window-id=0x1A00003"}, TargetWindow{false, 0x1A00003}},
+      {{"--window-id", "0X1a00003"}, TargetWindow{false, 0x1A00003}},
+      {{"--window-id=27262979"}, TargetWindow{false, 27262979}},
+      {{"--window-id=0x1FFFFFFF"}, TargetWindow{false, 0x1FFFFFFF}},
+      {{"--root"}, TargetWindow{true, 0}},
+      {{"--ro"}, TargetWindow{true, 0}},
+  };
+  for (const Case& c : cases) {
+    ParseResult result = ParseOptions(c.arguments);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(WindowToDrawInto(result.options), c.window);
+    EXPECT_FALSE(result.options.autoplay);
+  }
+  EXPECT_TRUE(ParseOptions({"--autoplay"}).options.autoplay);
+  EXPECT_TRUE(ParseOptions({"--auto"}).options.autoplay);
+}
+
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -148,7 +173,19 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
        "'--time-of-day'"},
       {{"--te"},
        "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
+      {{"--r"}, "option '--r' is ambiguous; possibilities: '--record' '--root'"},
+      {{"--root", "--window-id=5"},
+       "--root and --window-id name two windows to draw into: give one"},
+      {{"--root=yes"}, "option '--root' takes no value"},
+      {{"--autoplay=on"}, "option '--autoplay' takes no value"},
   };
+  for (std::string_view id :
+       {"0", "0x", "x12", "12a", "0x20000000", "536870912", "-5", "+5", "99999999999", " 12", ""}) {
+    std::string argument = "--window-id=" + std::string(id);
+    EXPECT_EQ(ParseOptions({argument}).error,
+              "--window-id needs an X window id (decimal, or hexadecimal after 0x), not '" +
+                  std::string(id) + "'");
+  }
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
 }
 
