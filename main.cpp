@@ -31,9 +31,9 @@ platform::SurfaceRequest SurfaceRequested(const cli::Options& options) {
 }
 
 // A screensaver gets no keys: drawn into a window given to it, the show
-// plays itself.
+// plays itself, unless keys are given to type.
 bool PlaysItself(const cli::Options& options, const platform::SurfaceRequest& request) {
-  return options.autoplay || request.drawInto.has_value();
+  return options.autoplay || (request.drawInto.has_value() && !options.keysGiven);
 }
 
 // Runs the program on the surface asked for: the status of the run, or 1
@@ -60,6 +60,7 @@ int Run(const cli::Options& options) {
   std::optional<orbivane::Autoplay> autoplay;
   if (request.autoplay) autoplay.emplace(orbivane::AutoplaySeed(platform::LocalTimeOfDay()));
   orbivane::RunHooks hooks;
+  hooks.typedKeys = options.typedKeys;
   if (autoplay) hooks.keyFeeds.push_back(&*autoplay);
   // Nobody types to a show that plays itself, and a window given to draw
   // into is the program's whole screen: standard input is not read for

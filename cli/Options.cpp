@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "capture/recording/Formats.h"
 #include "platform/Messages.h"
@@ -130,11 +131,23 @@ std::string ApplyWindowId(Options& options, std::string_view value) {
   return {};
 }
 
+// Given more than once, the texts are typed one after another: a
+// screensaver's settings give one for each choice.
+std::string ApplyKeys(Options& options, std::string_view value) {
+  platform::keys::KeyScriptReading reading =
+      platform::keys::ReadKeyScript(value, platform::keys::KeyScriptForm::Polls);
+  if (!reading.error.empty()) return "--keys: " + reading.error;
+  options.typedKeys.append(reading.script);
+  options.keysGiven = true;
+  return {};
+}
+
 constexpr LongOption kLongOptions[] = {
     {"autoplay", nullptr, &Options::autoplay},
     {"display", ApplyDisplay},
     {"full-screen", nullptr, &Options::fullScreen},
     {"help", nullptr, &Options::help},
+    {"keys", ApplyKeys},
     {"keys-from-display", nullptr, &Options::keysFromDisplay},
     {"record", ApplyRecord},
     {"root", nullptr, &Options::root},
@@ -243,8 +256,8 @@ std::string_view Usage() {
          "                [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
-         "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
-         "                [--window-id=ID | --root] [--autoplay]\n"
+         "                [--time-of-day=HH:MM:SS[.hh]] [--keys=KEYS] [--keys-from-display]\n"
+         "                [--text-to-display] [--window-id=ID | --root] [--autoplay]\n"
          "                [--help] [--version]\n"
          "\n"
          "  --display=window     show the program in a window\n"
@@ -262,6 +275,9 @@ std::string_view Usage() {
          "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
          "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
          "                       and runs on from there, so a run can be repeated exactly\n"
+         "  --keys=KEYS          keys typed at start, one a key poll, before any other:\n"
+         "                       %XX is the byte XX (hex), ~N is N polls without a key,\n"
+         "                       any other character is its own key ('x~100B')\n"
          "  --keys-from-display  take keys from the window or terminal even when standard\n"
          "                       input is redirected (a desktop launcher gives /dev/null)\n"
          "  --text-to-display    show printed text on the screen even when standard output\n"

@@ -10,6 +10,7 @@
 
 #include "capture/picture/Shape.h"
 #include "platform/Clock.h"
+#include "platform/keys/KeyScript.h"
 #include "surfaces/Choice.h"
 #include "surfaces/terminal/GraphicsKind.h"
 #include "surfaces/window/Scaling.h"
@@ -32,6 +33,11 @@ struct Options {
   std::optional<platform::PictureShape> shape;
   // Where the program's clock starts; empty: the host's local time.
   std::optional<platform::TimeOfDay> timeOfDay;
+  // Keys typed at start, one a poll, before the display's own (and before
+  // a redirected standard input).
+  platform::keys::KeyScript typedKeys;
+  // --keys was given, even with no key in it.
+  bool keysGiven = false;
   // Keys from the display, text to it, even when standard input or output
   // is redirected (as a desktop launcher does).
   bool keysFromDisplay = false;

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Timespec.h"
 
@@ -32,12 +33,6 @@ extern "C" void NoteTerminationSignal(int signal) {
 bool IsNullDevice(const struct stat& status) {
   // The null device is character device 1:3 on Linux.
   return S_ISCHR(status.st_mode) && major(status.st_rdev) == 1 && minor(status.st_rdev) == 3;
-}
-
-int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-  auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 }  // namespace
@@ -86,9 +81,9 @@ int PendingTerminationSignal() {
   return terminationSignal;
 }
 
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte) {
+ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&input, 1, MillisecondsUntil(deadline));
+  int ready = poll(&input, 1, MillisecondsUntil(deadline, MonotonicClock::now()));
   if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::Failed;
   if (ready == 0) return ReadResult::TimedOut;
   ssize_t got = read(STDIN_FILENO, &byte, 1);
@@ -99,8 +94,8 @@ ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std
   return ReadResult::Failed;
 }
 
-void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-  // steady_clock is CLOCK_MONOTONIC on Linux.
+void SleepUntil(MonotonicClock::time_point deadline) {
+  // MonotonicClock is CLOCK_MONOTONIC on Linux.
   timespec until = TimespecOf(deadline.time_since_epoch());
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Clock.h"
+
 namespace orbivane::platform {
 
 enum class HandleKind { Console, File, Pipe, NullDevice, OtherDevice };
@@ -49,10 +51,10 @@ int PendingTerminationSignal();
 enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted, Failed };
 // Read one byte of standard input, waiting at most until deadline. Failed
 // leaves the reason in errno.
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte);
+ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte);
 
 // Sleep until deadline on the monotonic clock; a signal ends the sleep early.
-void SleepUntil(std::chrono::steady_clock::time_point deadline);
+void SleepUntil(MonotonicClock::time_point deadline);
 
 // Write bytes to standard output unchanged; a write that fails is lost.
 void WriteStandardOutput(std::string_view bytes);

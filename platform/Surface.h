@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/Clock.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramTime.h"
@@ -56,8 +57,6 @@ struct HostEvents {
   // return until a pump reports otherwise.
   bool holdShow = false;
 };
-
-using MonotonicClock = std::chrono::steady_clock;
 
 class Surface {
  public:

@@ -17,6 +17,7 @@
 #include "platform/Keyboard.h"
 #include "platform/ProgramTime.h"
 #include "platform/Surface.h"
+#include "platform/keys/KeyScript.h"
 #include "runtime/errors/ErrorState.h"
 #include "runtime/keyboard/KeyFeed.h"
 #include "runtime/screen/ScreenState.h"
@@ -58,7 +59,10 @@ struct DisplayFacts {
 
 struct KeyboardState {
   platform::KeyQueue keys;
-  // Asked at every poll before the display's keys, in order.
+  // Keys typed at start, one a poll, before any other.
+  platform::keys::KeyScript typedKeys;
+  // Asked at every poll after the typed keys, in order, before the
+  // display's keys.
   std::vector<KeyFeed*> feeds;
   bool enhanced = false;
   // Polls in a row that found no key while nothing was drawn.

@@ -13,21 +13,23 @@ void RenderText(const DisplayMemory& memory, BlinkPhase phase, Picture& picture)
   const VideoMode& mode = memory.mode;
   int cellHeight = TextCellHeight(mode);
   const GlyphSet& glyphs = cellHeight == 14 ? Glyphs8x14() : Glyphs8x8();
-  picture.width = mode.columns * 8;
+  picture.width = mode.columns * kGlyphWidth;
   picture.height = mode.rows * cellHeight;
   picture.pixels.resize(static_cast<std::size_t>(picture.width) *
                         static_cast<std::size_t>(picture.height));
   for (int row = 0; row < mode.rows; ++row) {
     for (int column = 0; column < mode.columns; ++column) {
       TextCell cell = memory.cell(row, column);
-      auto ink = static_cast<std::uint8_t>(cell.attribute & 0x0F);
-      auto paper = static_cast<std::uint8_t>((cell.attribute >> 4) & 0x07);
-      bool hidden = (cell.attribute & 0x80) && phase == BlinkPhase::Hidden;
+      std::uint8_t ink = attribute::Foreground(cell.attribute);
+      std::uint8_t paper = attribute::Background(cell.attribute);
+      bool hidden = attribute::Blinks(cell.attribute) && phase == BlinkPhase::Hidden;
       std::span<const std::uint8_t> glyph = glyphs.glyph(cell.character);
       for (int y = 0; y < cellHeight; ++y) {
         std::uint8_t bits = hidden ? 0 : glyph[static_cast<std::size_t>(y)];
-        auto start = static_cast<std::size_t>((row * cellHeight + y) * picture.width + column * 8);
-        SpreadGlyphRow(bits, ink, paper, std::span(picture.pixels).subspan(start, 8));
+        auto start =
+            static_cast<std::size_t>((row * cellHeight + y) * picture.width + column * kGlyphWidth);
+        SpreadGlyphRow(bits, ink, paper,
+                       std::span(picture.pixels).subspan(start, std::size_t{kGlyphWidth}));
       }
     }
   }

@@ -44,6 +44,15 @@ std::string ReadRedirectedKey(RunTime& run) {
   }
 }
 
+// A script's keys never wait: each poll takes the next of them at once.
+std::string TypedKey(RunTime& run) {
+  run.driver.poll();
+  run.driver.endProgramIfHostAsks();
+  run.keyboard.emptyPolls = 0;
+  platform::keys::PolledKey key = run.keyboard.typedKeys.takePoll();
+  return key ? std::string(1, static_cast<char>(*key)) : std::string();
+}
+
 // Two empty polls in a row with nothing drawn in between: the program is
 // waiting for a key, so the next poll sleeps on the display's events for
 // as long as the display allows; a key ends the wait at once.
@@ -104,8 +113,14 @@ std::string PollKey() {
   RunTime& run = CurrentRunTime();
   if (run.facts.noScreen && run.handles.inputIsNullDevice)
     RaiseError(ErrorNumber::DeviceUnavailable);
-  std::optional<std::string> fed = FedKey(run);
-  std::string key = fed ? std::move(*fed) : DisplayKey(run);
+  std::string key;
+  if (!run.keyboard.typedKeys.over()) {
+    key = TypedKey(run);
+  } else if (std::optional<std::string> fed = FedKey(run)) {
+    key = std::move(*fed);
+  } else {
+    key = DisplayKey(run);
+  }
   if (!key.empty()) {
     run.keyboard.emptyPolls = 0;
     for (KeyFeed* feed : run.keyboard.feeds) feed->delivered(key);

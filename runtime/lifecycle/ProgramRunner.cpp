@@ -41,6 +41,7 @@ void StartRuntime(RunTime& run, const RunHooks& hooks) {
   platform::IgnoreBreakSignal();
   platform::IgnoreBrokenPipeSignal();
   platform::CatchTerminationSignals();
+  run.keyboard.typedKeys = hooks.typedKeys;
   run.errors.programRunning = true;
   run.errors.trapping = true;
 }

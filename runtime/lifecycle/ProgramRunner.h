@@ -10,6 +10,7 @@
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
 #include "platform/Surface.h"
+#include "platform/keys/KeyScript.h"
 #include "runtime/keyboard/KeyFeed.h"
 
 namespace orbivane {
@@ -37,7 +38,11 @@ struct RunHooks {
   // desktop launcher hands the program /dev/null and a log.
   bool keysFromDisplay = false;
   bool textToDisplay = false;
-  // Keys pressed by others than the person at the display, asked first.
+  // Keys typed at start: the first polls take them, one a poll, before the
+  // display's keys or a redirected standard input.
+  platform::keys::KeyScript typedKeys;
+  // Keys pressed by others than the person at the display (the show
+  // playing itself), asked once the typed keys are over.
   std::vector<KeyFeed*> keyFeeds;
 };
 

@@ -12,7 +12,7 @@
 namespace orbivane {
 namespace {
 
-constexpr std::uint8_t kDefaultAttribute = 0x07;
+constexpr std::uint8_t kDefaultAttribute = platform::attribute::kDefault;
 
 bool IsEgaClass(platform::Adapter adapter) {
   return adapter == platform::Adapter::Ega || adapter == platform::Adapter::Vga;
@@ -112,8 +112,7 @@ void SetTextColours(RunTime& run, Optional16 first, Optional16 second) {
   }
   screen.foreground = foreground;
   screen.background = background;
-  int attribute = (background % 8) * 16 + foreground % 16 + (foreground >= 16 ? 128 : 0);
-  screen.textAttribute = static_cast<std::uint8_t>(attribute);
+  screen.textAttribute = platform::attribute::Of(foreground, background);
   screen.fillAttribute = screen.textAttribute;
 }
 

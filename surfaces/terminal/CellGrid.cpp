@@ -28,9 +28,9 @@ void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output) 
 CellStyle StyleOfAttribute(std::uint8_t attribute, const Palette& palette) {
   CellStyle style;
   style.plain = false;
-  style.foreground = palette[attribute & 0x0Fu];
-  style.background = palette[(attribute >> 4) & 0x07u];
-  style.blink = (attribute & 0x80u) != 0;
+  style.foreground = palette[attribute::Foreground(attribute)];
+  style.background = palette[attribute::Background(attribute)];
+  style.blink = attribute::Blinks(attribute);
   return style;
 }
 

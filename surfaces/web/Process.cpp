@@ -52,18 +52,15 @@ int PendingTerminationSignal() {
   return 0;
 }
 
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point, std::uint8_t& byte) {
+ReadResult ReadStandardInput(MonotonicClock::time_point, std::uint8_t& byte) {
   ScriptedInput& input = Input();
   if (!input.bytes || input.next >= input.bytes->size()) return ReadResult::EndOfInput;
   byte = static_cast<std::uint8_t>((*input.bytes)[input.next++]);
   return ReadResult::Byte;
 }
 
-void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-  auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  emscripten_sleep(
-      static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+void SleepUntil(MonotonicClock::time_point deadline) {
+  emscripten_sleep(static_cast<unsigned>(MillisecondsUntil(deadline, MonotonicClock::now())));
 }
 
 void WriteStandardOutput(std::string_view bytes) {

@@ -1,6 +1,5 @@
 #include "surfaces/window/GivenWindowSurface.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "surfaces/window/FramebufferPresenter.h"
@@ -58,23 +57,20 @@ HostEvents GivenWindowSurface::pump(KeyQueue&) {
     host.presenter.redrawAll();
     found.repaintNeeded = true;
   }
-  if (host.shown.phaseChangedAt(MonotonicClock::now())) found.repaintNeeded = true;
+  if (host.shown.blinking().repaintDue(MonotonicClock::now())) found.repaintNeeded = true;
   found.hostLost = news.gone;
   found.holdShow = !host.window.mapped() && !news.gone;
   return found;
 }
 
 void GivenWindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
-  Host& host = *host_;
-  MonotonicClock::time_point wake = deadline;
-  if (host.shown.blinking()) wake = std::min(wake, host.shown.nextFlip(MonotonicClock::now()));
-  host.window.waitUntil(wake);
+  host_->window.waitUntil(host_->shown.blinking().wakeBy(deadline, MonotonicClock::now()));
 }
 
 void GivenWindowSurface::giveBack() {
   host_->presenter.release();
   host_->memory = nullptr;
-  host_->shown.reset();
+  host_->shown.forget();
 }
 
 }  // namespace orbivane::platform

@@ -3,7 +3,7 @@
 namespace orbivane::platform::window {
 
 ShownPicture::Frame ShownPicture::take(const DisplayMemory& memory) {
-  blinking_ = ShowsBlinkingText(memory);
+  BlinkPhase phase = blinking_.presenting(memory, MonotonicClock::now());
   Frame frame;
   if (memory.mode.isGraphics()) {
     const IndexedPlane& plane = memory.plane;
@@ -11,16 +11,15 @@ ShownPicture::Frame ShownPicture::take(const DisplayMemory& memory) {
     frame.changed = &memory.changed;
     shownText_.clear();
   } else {
-    frame.changed = &drawText(memory);
+    frame.changed = &drawText(memory, phase);
     frame.source = {text_.pixels.data(), text_.width, text_.height, text_.width};
   }
   frame.palette = PaletteOf(memory);
   return frame;
 }
 
-const ChangedArea& ShownPicture::drawText(const DisplayMemory& memory) {
-  shownPhase_ = blinkClock_.phaseAt(MonotonicClock::now());
-  RenderPicture(memory, shownPhase_, text_);
+const ChangedArea& ShownPicture::drawText(const DisplayMemory& memory, BlinkPhase phase) {
+  RenderPicture(memory, phase, text_);
   if (textChanged_.width() != text_.width || textChanged_.height() != text_.height ||
       shownText_.size() != text_.pixels.size()) {
     textChanged_.resize(text_.width, text_.height);

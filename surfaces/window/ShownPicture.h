@@ -28,31 +28,21 @@ class ShownPicture {
   // to show. Valid until the next take() or until memory changes.
   Frame take(const DisplayMemory& memory);
 
-  // The last frame taken shows blinking text: the picture changes with the
-  // blink phase, at nextFlip().
-  bool blinking() const { return blinking_; }
-  bool phaseChangedAt(MonotonicClock::time_point when) const {
-    return blinking_ && blinkClock_.phaseAt(when) != shownPhase_;
-  }
-  MonotonicClock::time_point nextFlip(MonotonicClock::time_point after) const {
-    return blinkClock_.nextFlip(after);
-  }
-  // The blink phase of the last frame taken.
-  BlinkPhase phase() const { return shownPhase_; }
-  // Forget what was taken, as when the window goes.
-  void reset() { blinking_ = false; }
+  // The blinking of the frames taken: the phase of the last, whether the
+  // picture is due again at a change of phase, and when that comes.
+  const ShownBlinking& blinking() const { return blinking_; }
+  // Nothing is shown any more, as when the window goes.
+  void forget() { blinking_.forget(); }
 
  private:
-  const ChangedArea& drawText(const DisplayMemory& memory);
+  const ChangedArea& drawText(const DisplayMemory& memory, BlinkPhase phase);
 
   // A text mode's picture, drawn afresh at each take, and what the last
   // take showed of it.
   Picture text_;
   std::vector<std::uint8_t> shownText_;
   ChangedArea textChanged_;
-  BlinkClock blinkClock_;
-  bool blinking_ = false;
-  BlinkPhase shownPhase_ = BlinkPhase::Shown;
+  ShownBlinking blinking_;
 };
 
 }  // namespace orbivane::platform::window

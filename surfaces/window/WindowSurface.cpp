@@ -166,7 +166,7 @@ void WindowSurface::Host::closeWindow() {
   }
   window = nullptr;
   memory = nullptr;
-  shown.reset();
+  shown.forget();
   events.detach();
 }
 
@@ -195,16 +195,13 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (shown.phaseChangedAt(now)) found.repaintNeeded = true;
+  if (shown.blinking().repaintDue(now)) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
-  MonotonicClock::time_point now = MonotonicClock::now();
-  MonotonicClock::time_point wake = deadline;
-  if (shown.blinking()) wake = std::min(wake, shown.nextFlip(now));
-  events.waitUntil(wake);
+  events.waitUntil(shown.blinking().wakeBy(deadline, MonotonicClock::now()));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -296,7 +293,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) window::SaveScreenshot(*memory, shown.phase());
+      if (memory != nullptr) window::SaveScreenshot(*memory, shown.blinking().shown());
       return;
     case HostCommand::PauseShow:
       pause.press();

@@ -133,6 +133,31 @@ TEST(OptionsTest, AWindowToDrawIntoAndAShowThatPlaysItself) {
   EXPECT_TRUE(ParseOptions({"--auto"}).options.autoplay);
 }
 
+TEST(OptionsTest, KeysTypedAtStart) {
+  Options options = ParseOptions({"--keys=x~2%2B", "--keys-from-display"}).options;
+  std::string polls;
+  while (!options.typedKeys.over()) {
+    platform::keys::PolledKey key = options.typedKeys.takePoll();
+    polls += key ? static_cast<char>(*key) : '.';
+  }
+  EXPECT_EQ(polls, "x..+");
+  EXPECT_TRUE(options.keysFromDisplay) << "--keys is not a prefix of --keys-from-display";
+  EXPECT_TRUE(ParseOptions({}).options.typedKeys.over());
+}
+
+TEST(OptionsTest, KeysGivenMoreThanOnceAreTypedOneAfterAnother) {
+  Options options = ParseOptions({"--keys=x++", "--keys=~2", "--keys", "xM"}).options;
+  std::string polls;
+  while (!options.typedKeys.over()) {
+    platform::keys::PolledKey key = options.typedKeys.takePoll();
+    polls += key ? static_cast<char>(*key) : '.';
+  }
+  EXPECT_EQ(polls, "x++..xM");
+  EXPECT_TRUE(options.keysGiven);
+  EXPECT_TRUE(ParseOptions({"--keys="}).options.keysGiven) << "given, with no key in it";
+  EXPECT_FALSE(ParseOptions({}).options.keysGiven);
+}
+
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -159,6 +184,9 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--shape=wide"}, "unknown shape 'wide'"},
       {{"--scale=smooth"}, "unknown scaling 'smooth'"},
+      {{"--keys=x~"},
+       "--keys: '~' at character 2 needs the number of polls without a key after it"},
+      {{"--key=x"}, "option '--key' is ambiguous; possibilities: '--keys' '--keys-from-display'"},
       {{"--time-of-day=24:00:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '24:00:00'"},
       {{"--time-of-day=12:60:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:60:00'"},
       {{"--time-of-day=12:34:60"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:60'"},

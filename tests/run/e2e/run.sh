@@ -91,6 +91,20 @@ run show "x$(repeat q 40)++F$(repeat q 100)M$(repeat q 200)-f$(repeat q 60)"
 expect_status show 0
 expect_screen show
 
+# The same keys typed at start by --keys, with runs of polls that find no
+# key for the ignored q presses: the same show. Keys typed at start come
+# before standard input: B from input after xBb typed is the B of xBbB.
+"$program" --display=offscreen --time-of-day=12:00:00 --keys='x~40++F~100M~200-f~60' \
+  --screenshot="$work/typed_show.png" </dev/null >/dev/null 2>&1
+status=$?
+expect_status typed_show 0
+compare -metric AE "$here/golden/show.png" "$work/typed_show.png" null: >/dev/null 2>&1 ||
+  fail "typed_show: --keys does not give the show of the same keys on standard input"
+printf 'B' | "$program" --display=offscreen --time-of-day=12:00:00 --keys=xBb \
+  --screenshot="$work/typed_first.png" >/dev/null 2>&1
+compare -metric AE "$here/golden/background.png" "$work/typed_first.png" null: >/dev/null 2>&1 ||
+  fail "typed_first: keys typed at start do not come before standard input"
+
 # Esc clears the screen and ends the program with status 0.
 run escape "x$(repeat q 30)\\033q"
 expect_status escape 0
