@@ -65,7 +65,8 @@ int Run(const cli::Options& options) {
   // Nobody types to a show that plays itself, and a window given to draw
   // into is the program's whole screen: standard input is not read for
   // keys, nor standard output written with the program's text.
-  hooks.keysFromDisplay = options.keysFromDisplay || request.autoplay;
+  hooks.keysFromDisplay =
+      options.keysFromDisplay || request.autoplay || request.drawInto.has_value();
   hooks.textToDisplay = options.textToDisplay || request.drawInto.has_value();
   bool screenshotFailed = false;
   if (options.screenshot) {

@@ -173,6 +173,16 @@ terminated "XSCREENSAVER_WINDOW" by_host
 drawn_into_window "--root under a screensaver host" by_host_root
 terminated "--root under a screensaver host" by_host_root
 
+# --- Keys given: the show keeps to them, and still reads no standard input ---
+new_window 640 480
+start_program --window-id="$window" --keys=x++
+check "--keys: the show runs past the keys given" trail_within_a_second "$window" keys-a
+sleep 1
+check "--keys: and on, with standard input at its end" running
+kill -TERM "$program"
+check "--keys: SIGTERM ends it with status 143" exits_with 143
+end_window
+
 # --- The root window itself ---------------------------------------------
 start_program --root
 check "--root: the trail shows on the screen within a second" trail_within_a_second root root-a
