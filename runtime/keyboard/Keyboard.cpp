@@ -44,12 +44,21 @@ std::string ReadRedirectedKey(RunTime& run) {
   }
 }
 
+// A poll that a script or a feed answers: one that gets no key serves the
+// surface, as the display's own polls do (on the help screen nothing else
+// would). A key is acted upon at once, before the screen it ends is shown:
+// the help screen such a key leaves never flashes up, and the show's frames
+// serve the surface as they pace.
+void ServeAnsweredPoll(RunTime& run, bool keyGiven) {
+  if (!keyGiven) run.driver.poll();
+  run.driver.endProgramIfHostAsks();
+}
+
 // A script's keys never wait: each poll takes the next of them at once.
 std::string TypedKey(RunTime& run) {
-  run.driver.poll();
-  run.driver.endProgramIfHostAsks();
   run.keyboard.emptyPolls = 0;
   platform::keys::PolledKey key = run.keyboard.typedKeys.takePoll();
+  ServeAnsweredPoll(run, key.has_value());
   return key ? std::string(1, static_cast<char>(*key)) : std::string();
 }
 
@@ -78,16 +87,11 @@ void NoteEmptyPoll(RunTime& run) {
   }
 }
 
-// The first feed's answer. A poll that gets no key serves the surface, as
-// the display's own polls do: on the help screen nothing else would. A key
-// is acted upon at once, before the screen it ends is shown: the help
-// screen a fed key leaves never flashes up, and the show's frames serve
-// the surface as they pace.
+// The first feed's answer.
 std::optional<std::string> FedKey(RunTime& run) {
   for (KeyFeed* feed : run.keyboard.feeds) {
     if (std::optional<std::string> key = feed->keyAt(run.pacing.programTime)) {
-      if (key->empty()) run.driver.poll();
-      run.driver.endProgramIfHostAsks();
+      ServeAnsweredPoll(run, !key->empty());
       return key;
     }
   }

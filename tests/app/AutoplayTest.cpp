@@ -260,6 +260,46 @@ TEST(AutoplayRunTest, TheSameTimeOfDayPlaysTheSameShow) {
                first.lastBackground == other.lastBackground);
 }
 
+// Notes the mode of every present; the run ends at its tenth.
+class ModeWatcher final : public platform::Surface {
+ public:
+  platform::DisplayReport report() const override { return {}; }
+  void takeOver(const platform::DisplayMemory& memory) override { memory_ = &memory; }
+  void present() override { graphics.push_back(memory_->mode.isGraphics()); }
+  std::chrono::microseconds presentInterval() const override { return {}; }
+  platform::HostEvents pump(platform::KeyQueue&) override {
+    platform::HostEvents events;
+    events.closeRequested = graphics.size() >= 10;
+    return events;
+  }
+  void waitForEvents(platform::MonotonicClock::time_point) override {}
+  void giveBack() override {}
+  std::vector<bool> graphics;
+
+ private:
+  const platform::DisplayMemory* memory_ = nullptr;
+};
+
+// The help screen that a given key leaves at once is never shown: a
+// screensaver starts on the show.
+TEST(AutoplayRunTest, TheHelpScreenAGivenKeyLeavesIsNeverShown) {
+  for (bool typed : {false, true}) {
+    ModeWatcher display;
+    Autoplay player(1);
+    RunHooks hooks;
+    hooks.keysFromDisplay = true;
+    hooks.textToDisplay = true;
+    if (typed) {
+      hooks.typedKeys.addKey('x');
+    } else {
+      hooks.keyFeeds.push_back(&player);
+    }
+    EXPECT_EQ(RunProgram(display, MainRoutine, hooks), 0);
+    ASSERT_FALSE(display.graphics.empty());
+    EXPECT_TRUE(display.graphics.front()) << (typed ? "typed" : "played");
+  }
+}
+
 // The player draws no number of the program's: the same keys typed at the
 // same polls draw the same show.
 TEST(AutoplayRunTest, TheShowIsTheOneItsKeysWouldGive) {
