@@ -54,13 +54,12 @@ done
 kill "$manager"
 manager=
 
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 echo "median over $runs rounds of ${seconds} s: process % of a core, X server %"
-sort "$work/figures" | awk '
-  function median(list, n,   i, j, t, a) {
-    n = split(list, a, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
-  { p[$1] = p[$1] " " $2; s[$1] = s[$1] " " $3 }
-  END { for (key in p) printf "%-20s process %5.2f%%  X server %5.2f%%   (process:%s)\n",
-                              key, median(p[key]), median(s[key]), p[key] }'
+for name in root full-screen-window; do
+  printf '%-20s process %5.2f%%  X server %5.2f%%   (process: %s)\n' "$name" \
+    "$(awk -v n="$name" '$1 == n { print $2 }' "$work/figures" | median)" \
+    "$(awk -v n="$name" '$1 == n { print $3 }' "$work/figures" | median)" \
+    "$(awk -v n="$name" '$1 == n { printf "%s ", $2 }' "$work/figures")"
+done

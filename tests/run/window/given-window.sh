@@ -12,6 +12,7 @@
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
 . "$(dirname "$0")/../lib/checks.sh"
+. "$(dirname "$0")/../lib/program.sh"
 
 orbivane=$(realpath "$1")
 make_window=$(realpath "$2")
@@ -31,13 +32,7 @@ unset XSCREENSAVER_WINDOW
 new_window() {
   "$make_window" "$1" "$2" >"$work/window-id" &
   maker=$!
-  window=
-  for _ in $(seq 50); do
-    window=$(cat "$work/window-id" 2>/dev/null)
-    [ -n "$window" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  soon 50 test -s "$work/window-id" && window=$(cat "$work/window-id")
 }
 end_window() {
   kill "$maker"
@@ -69,29 +64,6 @@ by_host_root() {
   host_window=
 }
 
-# The exit status of the program, or 124 when it has not ended within 10 s.
-wait_for_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program" 2>/dev/null; then
-    kill -9 "$program"
-    wait "$program" 2>/dev/null
-    program=
-    return 124
-  fi
-  local status=0
-  wait "$program" || status=$?
-  program=
-  return "$status"
-}
-exits_with() {
-  local status=0
-  wait_for_exit || status=$?
-  [ "$status" -eq "$1" ] || echo "  the program ended with status $status" >&2
-  [ "$status" -eq "$1" ]
-}
 running() { kill -0 "$program" 2>/dev/null; }
 
 shot() { import -window "$1" "$work/$2.png"; }
@@ -106,15 +78,9 @@ some() { awk -v share="$1" 'BEGIN { exit !(share >= 0.5) }'; }
 none() { awk -v share="$1" 'BEGIN { exit !(share == 0) }'; }
 differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" != "0" ]; }
 size_is() { [ "$(identify -format %wx%h "$work/$1.png")" = "$2" ]; }
+shows_the_trail() { shot "$1" "$2" && some "$(lit "$2")"; }
 # The trail's colours show in the window within a second.
-trail_within_a_second() {
-  for _ in $(seq 10); do
-    shot "$1" "$2"
-    some "$(lit "$2")" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+trail_within_a_second() { soon 10 shows_the_trail "$1" "$2"; }
 # The 1280x1024 screen shows a 1280x960 box, with 32 rows above and below.
 bars_black_above_and_below() {
   none "$(lit "$1" 1280x30+0+0)" && none "$(lit "$1" 1280x30+0+994)" && some "$(lit "$1" 1280x960+0+32)"

@@ -9,6 +9,7 @@
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
 . "$(dirname "$0")/../lib/checks.sh"
+. "$(dirname "$0")/../lib/program.sh"
 
 orbivane=$(realpath "$1")
 x_scratch
@@ -53,27 +54,9 @@ screensaver_pid() {
     [ "$(ps -o comm= -p "$pid")" = orbivane ] && echo "$pid"
   done
 }
-screensaver_starts() {
-  for _ in $(seq 50); do
-    [ -n "$(screensaver_pid)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-screensaver_ends() {
-  for _ in $(seq 50); do
-    [ -z "$(screensaver_pid)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-host_answers() {
-  for _ in $(seq 50); do
-    as_host xscreensaver-command -time >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+screensaver_runs() { [ -n "$(screensaver_pid)" ]; }
+screensaver_gone() { [ -z "$(screensaver_pid)" ]; }
+host_answers() { as_host xscreensaver-command -time >/dev/null 2>&1; }
 # Percent of the screen in the sixteen colours of the show other than black.
 show_colours() {
   import -window root "$work/screen.png"
@@ -82,22 +65,16 @@ show_colours() {
          { n = $1 + 0; total += n; for (i in ega) if (index($0, "#" ega[i])) hit += n }
          END { printf "%.1f", total ? 100 * hit / total : 0 }'
 }
-the_show_is_on_the_screen() {
-  for _ in $(seq 30); do
-    awk -v share="$(show_colours)" 'BEGIN { exit !(share >= 1) }' && return 0
-    sleep 0.1
-  done
-  return 1
-}
+shows_the_show() { awk -v share="$(show_colours)" 'BEGIN { exit !(share >= 1) }'; }
 
 as_host xscreensaver -no-splash -verbose >"$work/xscreensaver.log" 2>&1 &
 manager=$!
-check "xscreensaver runs" host_answers
+check "xscreensaver runs" soon 50 host_answers
 as_host xscreensaver-command -activate >/dev/null 2>&1
-check "xscreensaver-command -activate starts orbivane" screensaver_starts
-check "the screen shows the show" the_show_is_on_the_screen
+check "xscreensaver-command -activate starts orbivane" soon 50 screensaver_runs
+check "the screen shows the show" soon 30 shows_the_show
 as_host xscreensaver-command -deactivate >/dev/null 2>&1
-check "xscreensaver-command -deactivate ends orbivane" screensaver_ends
+check "xscreensaver-command -deactivate ends orbivane" soon 50 screensaver_gone
 # orbivane's own messages, or the host's word of how it ended.
 check "nothing went wrong on the way" \
   test -z "$(grep -i -e 'orbivane:' -e 'orbivane.*\(exited\|crash\|abnormal\|error\)' "$work/xscreensaver.log")"
