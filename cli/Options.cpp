@@ -239,15 +239,14 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
     result.error = option.apply(options, value);
     if (!result.error.empty()) return result;
   }
-  if (options.root && options.windowId) {
-    result.error = "--root and --window-id name two windows to draw into: give one";
-  }
   return result;
 }
 
+// A screensaver's preview adds the window it draws into to the command
+// line that names the root window: the id is the more particular.
 std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& options) {
-  if (options.root) return platform::window::TargetWindow{true, 0};
   if (options.windowId) return platform::window::TargetWindow{false, *options.windowId};
+  if (options.root) return platform::window::TargetWindow{true, 0};
   return std::nullopt;
 }
 

@@ -122,6 +122,8 @@ TEST(OptionsTest, AWindowToDrawIntoAndAShowThatPlaysItself) {
       {{"--window-id=0x1FFFFFFF"}, TargetWindow{false, 0x1FFFFFFF}},
       {{"--root"}, TargetWindow{true, 0}},
       {{"--ro"}, TargetWindow{true, 0}},
+      {{"--root", "--window-id=5"}, TargetWindow{false, 5}},
+      {{"--window-id=5", "--root"}, TargetWindow{false, 5}},
   };
   for (const Case& c : cases) {
     ParseResult result = ParseOptions(c.arguments);
@@ -202,8 +204,6 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--te"},
        "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
       {{"--r"}, "option '--r' is ambiguous; possibilities: '--record' '--root'"},
-      {{"--root", "--window-id=5"},
-       "--root and --window-id name two windows to draw into: give one"},
       {{"--root=yes"}, "option '--root' takes no value"},
       {{"--autoplay=on"}, "option '--autoplay' takes no value"},
   };
