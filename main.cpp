@@ -25,9 +25,9 @@ using orbivane::kFailureStatus;
 using platform::PictureShape;
 
 platform::SurfaceRequest SurfaceRequested(const cli::Options& options) {
-  return {
-      options.display, options.fullScreen,      options.scale,    options.terminalGraphics,
-      options.shape,   options.keysFromDisplay, options.autoplay, cli::WindowToDrawInto(options)};
+  return {options.display,         options.adapter,          options.fullScreen,
+          options.scale,           options.terminalGraphics, options.shape,
+          options.keysFromDisplay, options.autoplay,         cli::WindowToDrawInto(options)};
 }
 
 // A screensaver gets no keys: drawn into a window given to it, the show

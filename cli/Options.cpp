@@ -22,6 +22,21 @@ std::optional<SurfaceChoice> DisplayNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<platform::Adapter> AdapterNamed(std::string_view name) {
+  using platform::Adapter;
+  if (name == "ega") return Adapter::Ega;
+  if (name == "vga") return Adapter::Vga;
+  if (name == "cga") return Adapter::Cga;
+  if (name == "mono") return Adapter::Monochrome;
+  return std::nullopt;
+}
+
+std::string ApplyAdapter(Options& options, std::string_view value) {
+  options.adapter = AdapterNamed(value);
+  if (!options.adapter) return "unknown adapter '" + Printable(value) + "'";
+  return {};
+}
+
 std::optional<ScaleMode> ScaleNamed(std::string_view name) {
   if (name == "sharp") return ScaleMode::Sharp;
   if (name == "nearest") return ScaleMode::Nearest;
@@ -143,6 +158,7 @@ std::string ApplyKeys(Options& options, std::string_view value) {
 }
 
 constexpr LongOption kLongOptions[] = {
+    {"adapter", ApplyAdapter},
     {"autoplay", nullptr, &Options::autoplay},
     {"display", ApplyDisplay},
     {"full-screen", nullptr, &Options::fullScreen},
@@ -252,7 +268,7 @@ std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& op
 
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
-         "                [--scale=sharp|nearest|integer]\n"
+         "                [--adapter=ega|vga|cga|mono] [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
          "                [--time-of-day=HH:MM:SS[.hh]] [--keys=KEYS] [--keys-from-display]\n"
@@ -264,6 +280,9 @@ std::string_view Usage() {
          "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
          "  --display=none       run as a process without a screen\n"
          "  --full-screen        start the window in full screen\n"
+         "  --adapter=ADAPTER    the machine of the day the screen stands for: ega (an EGA,\n"
+         "                       the default), vga, cga (no 640x350 mode) or mono (a\n"
+         "                       monochrome adapter, in its text mode)\n"
          "  --scale=sharp        scale the window's picture by whole multiples, blending only\n"
          "                       the pixels on an edge (default); nearest: the pixel under\n"
          "                       each point; integer: whole multiples only, centred\n"

@@ -20,6 +20,9 @@ namespace orbivane::cli {
 
 struct Options {
   platform::SurfaceChoice display = platform::SurfaceChoice::Automatic;
+  // The machine of the day the display stands for; none: an EGA's, or what
+  // a terminal's colours and size make of it.
+  std::optional<platform::Adapter> adapter;
   bool fullScreen = false;
   // How the window scales the screen to its size.
   platform::window::ScaleMode scale = platform::window::ScaleMode::Sharp;

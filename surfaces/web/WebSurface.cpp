@@ -78,7 +78,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* display) {
 
 }  // namespace
 
-WebSurface::WebSurface() {
+WebSurface::WebSurface(Adapter adapter) : adapter_(adapter) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnKeyDown);
 }
 
@@ -88,7 +88,7 @@ WebSurface::~WebSurface() {
 
 // An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WebSurface::report() const {
-  return DisplayReport{};
+  return MachineReport(adapter_);
 }
 
 void WebSurface::takeOver(const DisplayMemory& memory) {

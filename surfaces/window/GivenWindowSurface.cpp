@@ -26,8 +26,9 @@ struct GivenWindowSurface::Host {
   const DisplayMemory* memory = nullptr;
 };
 
-GivenWindowSurface::GivenWindowSurface(window::TargetWindow target, window::ScaleMode scale)
-    : host_(std::make_unique<Host>(target, scale)) {}
+GivenWindowSurface::GivenWindowSurface(window::TargetWindow target, window::ScaleMode scale,
+                                       Adapter adapter)
+    : host_(std::make_unique<Host>(target, scale)), adapter_(adapter) {}
 
 GivenWindowSurface::~GivenWindowSurface() = default;
 

@@ -19,10 +19,11 @@ class GivenWindowSurface final : public Surface {
  public:
   // Throws std::runtime_error when the window cannot be reached or drawn
   // into (its pixels are not 24-bit true colour).
-  GivenWindowSurface(window::TargetWindow target, window::ScaleMode scale);
+  GivenWindowSurface(window::TargetWindow target, window::ScaleMode scale, Adapter adapter);
   ~GivenWindowSurface() override;
 
-  DisplayReport report() const override { return DisplayReport{}; }
+  // The machine of the day with the adapter asked for, as in the window.
+  DisplayReport report() const override { return MachineReport(adapter_); }
   void takeOver(const DisplayMemory& memory) override;
   void present() override;
   std::chrono::microseconds presentInterval() const override;
@@ -34,6 +35,7 @@ class GivenWindowSurface final : public Surface {
  private:
   struct Host;
   std::unique_ptr<Host> host_;
+  Adapter adapter_;
 };
 
 }  // namespace orbivane::platform

@@ -69,6 +69,7 @@ struct WindowSurface::Host {
   void showStateInTitle();
 
   bool fullScreen;
+  Adapter adapter;
   IconPicture icon;
   const DisplayMemory* memory = nullptr;
   SDL_Window* window = nullptr;
@@ -90,6 +91,7 @@ struct WindowSurface::Host {
 
 WindowSurface::Host::Host(WindowOptions options)
     : fullScreen(options.fullScreen),
+      adapter(options.adapter),
       icon(options.icon),
       texturePresenter(options.scale),
       framebufferPresenter(options.scale),
@@ -324,7 +326,7 @@ WindowSurface::~WindowSurface() = default;
 
 // An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WindowSurface::report() const {
-  return DisplayReport{};
+  return MachineReport(host_->adapter);
 }
 
 void WindowSurface::takeOver(const DisplayMemory& memory) {

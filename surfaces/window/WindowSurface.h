@@ -28,6 +28,8 @@ struct WindowOptions {
   IconPicture icon;
   PictureShape recordingShape = PictureShape::Monitor;
   window::ScaleMode scale = window::ScaleMode::Sharp;
+  // The machine the window stands for.
+  Adapter adapter = Adapter::Ega;
 };
 
 // Whether the environment names a window system: DISPLAY or WAYLAND_DISPLAY
