@@ -118,8 +118,8 @@ std::unique_ptr<Surface> OpenSurface(const SurfaceRequest& request, std::string&
         error = "--display=offscreen has no keys of its own: leave out --keys-from-display";
         return nullptr;
       }
-      if (request.autoplay) return std::make_unique<MemorySurface>();
-      if (QueryHandleKind(0) == HandleKind::Console) {
+      // A show that plays itself takes no keys from standard input.
+      if (!request.autoplay && QueryHandleKind(0) == HandleKind::Console) {
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
       }

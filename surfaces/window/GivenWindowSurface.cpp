@@ -8,6 +8,8 @@
 namespace orbivane::platform {
 namespace {
 
+// The usual display refresh: a window of another's is not worth asking
+// its monitor's rate, and a screensaver's picture needs no more.
 constexpr std::chrono::microseconds kPresentInterval{1'000'000 / 60};
 
 }  // namespace
