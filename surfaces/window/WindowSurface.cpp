@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Messages.h"
 #include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
 #include "surfaces/window/FramebufferPresenter.h"
 #include "surfaces/window/HostConnection.h"
 #include "surfaces/window/KeyTranslation.h"
+#include "surfaces/window/Notice.h"
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Recording.h"
 #include "surfaces/window/RendererChoice.h"
@@ -38,6 +40,9 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
 constexpr const char* kPausedNote = " (paused: any key goes on)";
+// The window's class: the desktop entry names it as its StartupWMClass, so
+// that docks put the window with its launcher.
+constexpr const char* kWindowClass = ORBIVANE_WINDOW_CLASS;
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -67,6 +72,8 @@ struct WindowSurface::Host {
   void updatePresentInterval();
   // The title says whether the show is paused and what is being recorded.
   void showStateInTitle();
+  // What one of the window's keys did: in a notice and on standard error.
+  void tell(const std::string& told);
 
   bool fullScreen;
   Adapter adapter;
@@ -86,7 +93,11 @@ struct WindowSurface::Host {
   window::EventPacer events;
   window::ProblemLog problems;
   window::RecordingSwitch recording;
+  PictureShape shape;
   std::string shownTitle = kTitle;
+  window::NoticeBoard notices;
+  // The notice line the last present drew.
+  std::string shownNotice;
 };
 
 WindowSurface::Host::Host(WindowOptions options)
@@ -95,9 +106,12 @@ WindowSurface::Host::Host(WindowOptions options)
       icon(options.icon),
       texturePresenter(options.scale),
       framebufferPresenter(options.scale),
-      recording(options.recordingShape) {
+      recording(options.shape),
+      shape(options.shape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL reads the class from the environment only; one the user set stands.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   // The window's framebuffer lives in memory shared with the window system,
   // not in a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -157,7 +171,7 @@ void WindowSurface::Host::openWindow() {
 }
 
 void WindowSurface::Host::closeWindow() {
-  if (memory != nullptr) recording.stop(*memory);
+  if (memory != nullptr) tell(recording.stop(*memory));
   framebufferPresenter.release();
   texturePresenter.release();
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -186,10 +200,13 @@ void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
   window::ShownPicture::Frame frame = shown.take(*memory);
   if (frame.source.width == 0 || frame.source.height == 0) return;
+  shownNotice = notices.lineAt(MonotonicClock::now());
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, frame.source, frame.palette, *frame.changed, problems);
+    texturePresenter.present(renderer, frame.source, frame.palette, *frame.changed, shownNotice,
+                             problems);
   } else {
-    framebufferPresenter.present(window, frame.source, frame.palette, *frame.changed, problems);
+    framebufferPresenter.present(window, frame.source, frame.palette, *frame.changed, shownNotice,
+                                 problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
 }
@@ -198,12 +215,14 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (shown.blinking().repaintDue(now)) found.repaintNeeded = true;
+  if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
-  events.waitUntil(shown.blinking().wakeBy(deadline, MonotonicClock::now()));
+  MonotonicClock::time_point now = MonotonicClock::now();
+  events.waitUntil(std::min(shown.blinking().wakeBy(deadline, now), notices.nextChange(now)));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -274,6 +293,7 @@ void WindowSurface::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& 
   }
   if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
     joiner.pressKeptByHost();
+    notices.setPaused(false);
     showStateInTitle();
     return;
   }
@@ -295,14 +315,15 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) window::SaveScreenshot(*memory, shown.blinking().shown());
+      if (memory != nullptr) tell(window::SaveScreenshot(*memory, shown.blinking().shown(), shape));
       return;
     case HostCommand::PauseShow:
       pause.press();
+      notices.setPaused(true);
       showStateInTitle();
       return;
     case HostCommand::ToggleRecording:
-      if (memory != nullptr) recording.toggle(*memory);
+      if (memory != nullptr) tell(recording.toggle(*memory));
       showStateInTitle();
       return;
     case HostCommand::None:
@@ -318,6 +339,12 @@ void WindowSurface::Host::showStateInTitle() {
   shownTitle = title;
   SDL_SetWindowTitle(window, title.c_str());
   events.noteTalked();
+}
+
+void WindowSurface::Host::tell(const std::string& told) {
+  if (told.empty()) return;
+  Say(Printable(told));
+  notices.post(told, MonotonicClock::now());
 }
 
 WindowSurface::WindowSurface(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
@@ -354,7 +381,7 @@ void WindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
 
 void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
   if (host_->memory == nullptr) return;
-  host_->recording.programTimePassed(*host_->memory, from, to);
+  host_->tell(host_->recording.programTimePassed(*host_->memory, from, to));
   host_->showStateInTitle();
 }
 

@@ -142,7 +142,10 @@ class Watcher final : public platform::ProgramTimeObserver {
  public:
   explicit Watcher(ProgramTime until) : until_(until) {}
 
-  bool screenHeld(const platform::DisplayMemory& memory, ProgramTime, ProgramTime to) override {
+  // Ends the run at the length asked for, as a failing observer would: the
+  // run's status then tells that nothing else ended it.
+  platform::ObserverState screenHeld(const platform::DisplayMemory& memory, ProgramTime,
+                                     ProgramTime to) override {
     if (to >= nextLook_ && memory.mode.isGraphics()) {
       nextLook_ += 1s;
       std::string look = Colours(memory);
@@ -150,10 +153,10 @@ class Watcher final : public platform::ProgramTimeObserver {
       looks_.push_back(look);
     }
     reached_ = to;
-    if (to < until_) return true;
+    if (to < until_) return platform::ObserverState::Following;
     last_.assign(memory.plane.bytes().begin(), memory.plane.bytes().end());
     background_ = memory.background;
-    return false;
+    return platform::ObserverState::Failed;
   }
   void programEnds(const platform::DisplayMemory&, ProgramTime) override {}
 
