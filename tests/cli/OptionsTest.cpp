@@ -251,7 +251,7 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
        "'--time-of-day'"},
       {{"--te"},
        "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
-      {{"--r"}, "option '--r' is ambiguous; possibilities: '--record' '--root'"},
+      {{"--r"}, "option '--r' is ambiguous; possibilities: '--record' '--record-seconds' '--root'"},
       {{"--root=yes"}, "option '--root' takes no value"},
       {{"--autoplay=on"}, "option '--autoplay' takes no value"},
   };
