@@ -4,6 +4,7 @@
 // how the program is shown, recorded and fed.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,43 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
 // program's own.
 std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& options);
 
-std::string_view Usage();
+// What an option is for, in words: --help prints them, and the manual
+// page's synopsis and OPTIONS section are made of them when building. They
+// are printable ASCII, so that they read the same in any terminal.
+struct OptionWords {
+  // The value: choices given as written in small letters ("native|4:3"), or
+  // what the user supplies in capitals ("FILE.png"); empty without a value.
+  std::string_view value = {};
+  // A line of --help (in small letters, without a full stop), and the first
+  // sentence of the manual's paragraph.
+  std::string_view summary = {};
+  // The rest of the manual's paragraph, in whole sentences.
+  std::string_view details = {};
+  // Another spelling of the option, such as "-h".
+  std::string_view alias = {};
+  // The option is answered without running the program (--help).
+  bool answeredAlone = false;
+};
+
+struct DescribedOption {
+  std::string_view name;  // without the leading "--"
+  OptionWords words;
+};
+
+// Every option, in the order --help and the manual list them.
+std::vector<DescribedOption> DescribedOptions();
+
+// What an exit status means, for --help and the manual's EXIT STATUS.
+struct StatusWords {
+  std::string_view status;   // "2", "128 + n"
+  std::string_view summary;  // as OptionWords::summary
+  std::string_view details;  // as OptionWords::details
+};
+
+// Every exit status, smallest first.
+std::span<const StatusWords> ExitStatuses();
+
+std::string Usage();
 std::string_view VersionText();
 
 // What the command line says when the program is not to run: a usage

@@ -22,6 +22,7 @@
 #include "surfaces/window/ShownPicture.h"
 #include "surfaces/window/Snapshots.h"
 #include "surfaces/window/TexturePresenter.h"
+#include "surfaces/window/VideoDriver.h"
 
 namespace orbivane::platform {
 namespace {
@@ -117,13 +118,17 @@ WindowSurface::Host::Host(WindowOptions options)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Without a window system SDL would fall back on drivers that show
   // nothing, after probing each system (some of which complain on stderr).
-  bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-  if (!driverChosen && !WindowSystemNamed()) {
-    throw std::runtime_error("cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  window::VideoDriverChoice choice =
+      window::ChooseVideoDriver(asked != nullptr ? asked : "", Named("DISPLAY"),
+                                Named("WAYLAND_DISPLAY"), window::ProbeWaylandSeat);
+  if (!choice.problem.empty()) throw std::runtime_error(choice.problem);
+  if (!choice.note.empty()) platform::Say(choice.note);
+  bool driverChosen = asked != nullptr && choice.driver.empty();
+  // Over SDL_VIDEODRIVER too, which a hint of normal priority would not be.
+  if (!choice.driver.empty()) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.driver.c_str(), SDL_HINT_OVERRIDE);
   }
-  // Only the window system named is tried.
-  if (!driverChosen && !Named("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (!driverChosen && !Named("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
@@ -237,7 +242,12 @@ void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEve
     case SDL_POLLSENTINEL:
       return;
     case SDL_QUIT:
-      found.closeRequested = true;
+      // SDL's Wayland driver reports a compositor that went away as a quit.
+      if (window::HostConnectionLost(window)) {
+        found.hostLost = true;
+      } else {
+        found.closeRequested = true;
+      }
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {

@@ -36,22 +36,7 @@ start_program() {
   [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window"
 }
 
-
 shot() { import -window "$window" "$work/$1.png"; }
-
-# Percent of the pixels of a screenshot that have colour #RRGGBB.
-share() {
-  convert "$work/$1.png" -format %c histogram:info:- |
-    awk -v colour="$2" '{ n = $1 + 0; total += n; if (index($0, colour)) hit += n }
-                        END { printf "%d", total ? 100 * hit / total : 0 }'
-}
-
-# The colour most pixels of a screenshot have, or of a part of it
-# (WIDTHxHEIGHT+X+Y).
-top_colour() {
-  convert "$work/$1.png" ${2:+-crop "$2" +repage} -format %c histogram:info:- | sort -rn |
-    head -1 | grep -o '#[0-9A-F]\{6\}'
-}
 
 at_least() { [ "$1" -ge "$2" ]; }
 below() { [ "$1" -lt "$2" ]; }
