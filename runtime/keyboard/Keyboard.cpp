@@ -49,12 +49,21 @@ std::string ReadRedirectedKey(RunTime& run) {
   }
 }
 
+// A poll that a script or a feed answers: one that gets no key serves the
+// surface, as the display's own polls do (on the help screen nothing else
+// would). A key is acted upon at once, before the screen it ends is shown:
+// the help screen such a key leaves never flashes up, and the show's frames
+// serve the surface as they pace.
+void ServeAnsweredPoll(RunTime& run, bool keyGiven) {
+  if (!keyGiven) run.driver.poll();
+  run.driver.endProgramIfHostAsks();
+}
+
 // A script's keys never wait: each poll takes the next of them at once.
 std::string TypedKey(RunTime& run) {
-  run.driver.poll();
-  run.driver.endProgramIfHostAsks();
   run.keyboard.emptyPolls = 0;
   platform::keys::PolledKey key = run.keyboard.typedKeys.takePoll();
+  ServeAnsweredPoll(run, key.has_value());
   return key ? std::string(1, static_cast<char>(*key)) : std::string();
 }
 
@@ -83,15 +92,19 @@ void NoteEmptyPoll(RunTime& run) {
   }
 }
 
-}  // namespace
+// The first feed's answer.
+std::optional<std::string> FedKey(RunTime& run) {
+  for (KeyFeed* feed : run.keyboard.feeds) {
+    if (std::optional<std::string> key = feed->keyAt(run.pacing.programTime)) {
+      ServeAnsweredPoll(run, !key->empty());
+      return key;
+    }
+  }
+  return std::nullopt;
+}
 
-std::string PollKey() {
-  RunTime& run = CurrentRunTime();
-  if (run.facts.noScreen && run.handles.inputIsNullDevice)
-    RaiseError(ErrorNumber::DeviceUnavailable);
-  if (!run.keyboard.typedKeys.over()) return TypedKey(run);
+std::string DisplayKey(RunTime& run) {
   if (run.handles.inputRedirected) return ReadRedirectedKey(run);
-
   IdleIfSpinning(run);
   run.driver.poll();
   run.driver.endProgramIfHostAsks();
@@ -100,8 +113,28 @@ std::string PollKey() {
     NoteEmptyPoll(run);
     return {};
   }
-  run.keyboard.emptyPolls = 0;
   return KeyText(*key, run.keyboard.enhanced);
+}
+
+}  // namespace
+
+std::string PollKey() {
+  RunTime& run = CurrentRunTime();
+  if (run.facts.noScreen && run.handles.inputIsNullDevice)
+    RaiseError(ErrorNumber::DeviceUnavailable);
+  std::string key;
+  if (!run.keyboard.typedKeys.over()) {
+    key = TypedKey(run);
+  } else if (std::optional<std::string> fed = FedKey(run)) {
+    key = std::move(*fed);
+  } else {
+    key = DisplayKey(run);
+  }
+  if (!key.empty()) {
+    run.keyboard.emptyPolls = 0;
+    for (KeyFeed* feed : run.keyboard.feeds) feed->delivered(key);
+  }
+  return key;
 }
 
 std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard) {
