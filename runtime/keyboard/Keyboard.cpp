@@ -15,8 +15,11 @@ namespace {
 
 using Clock = SurfaceDriver::Clock;
 
-// Slices of a wait for redirected input, so the surface is still served.
+// Slices of a wait for redirected input, so that a surface with events of
+// its own (a window, a terminal) is still served; one without (in memory
+// only) has nothing to serve, and a termination signal ends any wait.
 constexpr auto kInputSlice = std::chrono::milliseconds(10);
+constexpr auto kInputSliceUnserved = std::chrono::seconds(1);
 // How long a poll of a program seen doing nothing but poll waits for a key:
 // long where a key ends the display's waits at once; otherwise short, so
 // the program still runs on.
@@ -28,7 +31,9 @@ std::string ReadRedirectedKey(RunTime& run) {
     run.driver.poll();
     run.driver.endProgramIfHostAsks();
     std::uint8_t byte = 0;
-    switch (platform::ReadStandardInput(Clock::now() + kInputSlice, byte)) {
+    Clock::duration slice = run.display.waitsEndOnEvents() ? Clock::duration(kInputSlice)
+                                                           : Clock::duration(kInputSliceUnserved);
+    switch (platform::ReadStandardInput(Clock::now() + slice, byte)) {
       case platform::ReadResult::Byte:
         return std::string(1, static_cast<char>(byte));
       case platform::ReadResult::EndOfInput:

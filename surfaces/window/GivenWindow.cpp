@@ -1,13 +1,12 @@
 #include "surfaces/window/GivenWindow.h"
 
 #include <X11/Xlib.h>
-#include <poll.h>
 
 #include <set>
 #include <stdexcept>
 
 #include "platform/Messages.h"
-#include "platform/Timespec.h"
+#include "platform/Process.h"
 #include "surfaces/window/HostConnection.h"
 
 namespace orbivane::platform::window {
@@ -136,11 +135,8 @@ GivenWindow::News GivenWindow::collect() {
 
 void GivenWindow::waitUntil(MonotonicClock::time_point deadline) {
   if (XEventsQueued(x_->display, QueuedAlready) > 0) return;
-  MonotonicClock::time_point now = MonotonicClock::now();
-  if (deadline <= now) return;
-  timespec timeout = TimespecOf(deadline - now);
-  pollfd watch{ConnectionNumber(x_->display), POLLIN, 0};
-  ppoll(&watch, 1, &timeout, nullptr);
+  if (deadline <= MonotonicClock::now()) return;
+  WaitForReadable(ConnectionNumber(x_->display), deadline);
 }
 
 }  // namespace orbivane::platform::window
