@@ -25,7 +25,7 @@ int Run(const cli::Options& options) {
     platform::Say("a web page shows the program on its canvas, and writes no files");
     return cli::kUsageStatus;
   }
-  platform::web::WebSurface surface;
+  platform::web::WebSurface surface(options.adapter.value_or(platform::Adapter::Ega));
   if (options.timeOfDay) platform::StartClockAt(*options.timeOfDay);
   orbivane::RunHooks hooks;
   hooks.beforeGiveBack = platform::web::HoldLastScreen;

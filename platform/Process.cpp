@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -13,18 +14,35 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Timespec.h"
 
+// The bounds of the executable's code, from the linker.
+extern "C" const char __executable_start[];
+extern "C" const char etext[];
+
 namespace orbivane::platform {
 namespace {
 
 volatile std::sig_atomic_t terminationSignal = 0;
+// A pipe that the signals a wait must end for write a byte into, and that
+// every wait watches: a signal ends it at once, even one that came just
+// before the wait began. It is never emptied while the program runs: one
+// byte ends every later wait at once too, until the waits are drained.
+int wakePipe[2] = {-1, -1};
 
 extern "C" void NoteTerminationSignal(int signal) {
   terminationSignal = signal;
+  WakeWaits();
+}
+
+// The pipe's read end, made the first time it is asked for.
+int WakeDescriptor() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = -1;
+  return wakePipe[0];
 }
 
 volatile std::sig_atomic_t consoleStopAsked = 0;
@@ -41,6 +59,55 @@ extern "C" void NoteConsoleContinue(int) {
 bool IsNullDevice(const struct stat& status) {
   // The null device is character device 1:3 on Linux.
   return S_ISCHR(status.st_mode) && major(status.st_rdev) == 1 && minor(status.st_rdev) == 3;
+}
+
+// Safe in a signal handler: write() alone, and errno as it was.
+void WriteWhole(int descriptor, std::string_view bytes) {
+  int savedErrno = errno;
+  while (!bytes.empty()) {
+    ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  errno = savedErrno;
+}
+
+struct DivideErrorRoute {
+  DivideErrorTrap trap = nullptr;
+  int lastStatus = 0;
+  pthread_t thread{};
+  bool routed = false;
+  struct sigaction before {};
+};
+DivideErrorRoute divideErrorRoute;
+
+#ifdef ORBIVANE_TRAPS_THROW
+// The program's own code is the executable's, compiled with the rest of it.
+bool InProgramCode(const void* address) {
+  const char* at = static_cast<const char*>(address);
+  return at >= __executable_start && at < etext;
+}
+
+// The kernel's report of a division of the program's own code on the
+// routing thread, outside any host call: not a signal sent, and a fault
+// that code can throw from.
+bool ProgramFault(const siginfo_t& info, const DivideErrorRoute& route) {
+  return (info.si_code == FPE_INTDIV || info.si_code == FPE_INTOVF) &&
+         pthread_equal(pthread_self(), route.thread) != 0 && detail::hostCalls == 0 &&
+         InProgramCode(info.si_addr);
+}
+#else
+// No trapping instruction of this build can throw.
+bool ProgramFault(const siginfo_t&, const DivideErrorRoute&) {
+  return false;
+}
+#endif
+
+extern "C" void OnDivideError(int, siginfo_t* info, void*) {
+  const DivideErrorRoute& route = divideErrorRoute;
+  route.trap(ProgramFault(*info, route));
+  _exit(route.lastStatus);
 }
 
 }  // namespace
@@ -76,7 +143,35 @@ void IgnoreBrokenPipeSignal() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+void WakeWaits() {
+  int saved = errno;
+  if (wakePipe[1] >= 0 && write(wakePipe[1], "", 1) < 0) {
+    // A full pipe already ends every wait.
+  }
+  errno = saved;
+}
+
+void DrainWakes() {
+  char bytes[64];
+  if (wakePipe[0] >= 0) {
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+}
+
+WaitEnd WaitForReadable(int descriptor, MonotonicClock::time_point deadline) {
+  pollfd watched[2] = {{descriptor, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+  MonotonicClock::time_point now = MonotonicClock::now();
+  timespec timeout = TimespecOf(std::max(deadline - now, MonotonicClock::duration::zero()));
+  int ready = ppoll(watched, 2, &timeout, nullptr);
+  if (ready < 0) return errno == EINTR ? WaitEnd::Woken : WaitEnd::Failed;
+  if (watched[0].revents != 0) return WaitEnd::Readable;
+  if (watched[1].revents != 0) return WaitEnd::Woken;
+  return WaitEnd::TimedOut;
+}
+
 void CatchTerminationSignals() {
+  WakeDescriptor();
   struct sigaction action {};
   action.sa_handler = NoteTerminationSignal;
   sigemptyset(&action.sa_mask);
@@ -89,11 +184,37 @@ int PendingTerminationSignal() {
   return terminationSignal;
 }
 
+void RouteDivideErrors(DivideErrorTrap trap, int lastStatus) {
+  DivideErrorRoute& route = divideErrorRoute;
+  route.trap = trap;
+  route.lastStatus = lastStatus;
+  route.thread = pthread_self();
+  if (route.routed) return;
+  struct sigaction action {};
+  action.sa_sigaction = OnDivideError;
+  sigemptyset(&action.sa_mask);
+  // Left by a throw, not by a return: the signal must not stay blocked.
+  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  route.routed = sigaction(SIGFPE, &action, &route.before) == 0;
+}
+
+void GiveBackDivideErrors() {
+  DivideErrorRoute& route = divideErrorRoute;
+  if (!std::exchange(route.routed, false)) return;
+  sigaction(SIGFPE, &route.before, nullptr);
+}
+
 ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&input, 1, MillisecondsUntil(deadline, MonotonicClock::now()));
-  if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::Failed;
-  if (ready == 0) return ReadResult::TimedOut;
+  switch (WaitForReadable(STDIN_FILENO, deadline)) {
+    case WaitEnd::Readable:
+      break;
+    case WaitEnd::Woken:
+      return ReadResult::Interrupted;
+    case WaitEnd::TimedOut:
+      return ReadResult::TimedOut;
+    case WaitEnd::Failed:
+      return ReadResult::Failed;
+  }
   ssize_t got = read(STDIN_FILENO, &byte, 1);
   if (got == 1) return ReadResult::Byte;
   if (got == 0) return ReadResult::EndOfInput;
@@ -103,18 +224,15 @@ ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& 
 }
 
 void SleepUntil(MonotonicClock::time_point deadline) {
-  // MonotonicClock is CLOCK_MONOTONIC on Linux.
-  timespec until = TimespecOf(deadline.time_since_epoch());
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+  WaitForReadable(-1, deadline);
 }
 
 void WriteStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  WriteWhole(STDOUT_FILENO, bytes);
+}
+
+void WriteStandardError(std::string_view bytes) {
+  WriteWhole(STDERR_FILENO, bytes);
 }
 
 void StopProcess() {

@@ -47,6 +47,13 @@ struct DisplayReport {
   bool enhancedKeyboard = true;
 };
 
+// What a machine of the day with this adapter reports at program start:
+// the adapter with the display it went with, in its usual text mode. A CGA
+// has a colour display without the 350-line modes; a VGA a colour display
+// that shows them, as the EGA's does; the monochrome adapter its monochrome
+// display in the monochrome text mode. An EGA's is the default report.
+DisplayReport MachineReport(Adapter adapter);
+
 // What a pump found besides key strokes.
 struct HostEvents {
   bool closeRequested = false;  // the user closed the window: the program ends
@@ -88,10 +95,10 @@ class Surface {
   // discards what was typed ahead).
   virtual void discardTypedKeys() {}
 
-  // Block until a host event may be waiting or until deadline, whichever
-  // comes first; never later than deadline. The run time cuts its waits
-  // into slices, so deadline is never far off and a termination signal is
-  // seen in time even where a signal does not end the wait.
+  // Block until a host event may be waiting, WakeWaits() is called (a
+  // termination signal) or deadline comes, whichever is first; never later
+  // than deadline. The run time does not cut its waits short: deadline may
+  // be far off, or the end of time while the show is held.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // Whether waitForEvents() ends at once when a key, a host event or a

@@ -20,9 +20,10 @@ void RenderText(const DisplayMemory& memory, BlinkPhase phase, Picture& picture)
   for (int row = 0; row < mode.rows; ++row) {
     for (int column = 0; column < mode.columns; ++column) {
       TextCell cell = memory.cell(row, column);
-      std::uint8_t ink = attribute::Foreground(cell.attribute);
-      std::uint8_t paper = attribute::Background(cell.attribute);
-      bool hidden = attribute::Blinks(cell.attribute) && phase == BlinkPhase::Hidden;
+      std::uint8_t shown = ShownAttribute(mode, cell.attribute);
+      std::uint8_t ink = attribute::Foreground(shown);
+      std::uint8_t paper = attribute::Background(shown);
+      bool hidden = attribute::Blinks(shown) && phase == BlinkPhase::Hidden;
       std::span<const std::uint8_t> glyph = glyphs.glyph(cell.character);
       for (int y = 0; y < cellHeight; ++y) {
         std::uint8_t bits = hidden ? 0 : glyph[static_cast<std::size_t>(y)];
@@ -65,6 +66,16 @@ Rgb EgaColour(std::uint8_t number) {
                                      ((number >> secondary) & 1) * 0x55);
   };
   return {channel(2, 5), channel(1, 4), channel(0, 3)};
+}
+
+std::uint8_t ShownAttribute(const VideoMode& mode, std::uint8_t attribute) {
+  if (mode.number != ibm::kTextMonochrome) return attribute;
+  constexpr std::uint8_t kBlink = 0x80;
+  constexpr std::uint8_t kBright = 0x08;
+  std::uint8_t blink = attribute & kBlink;
+  if ((attribute & 0x77) == 0x70) return static_cast<std::uint8_t>(0x70 | blink);
+  if ((attribute & 0x07) == 0) return blink;
+  return static_cast<std::uint8_t>(((attribute & kBright) != 0 ? 0x0F : 0x07) | blink);
 }
 
 int TextCellHeight(const VideoMode& mode) {

@@ -13,7 +13,7 @@
 namespace orbivane::platform::recording {
 
 std::unique_ptr<Recorder> Recorder::Start(const FileName& name, PictureShape shape,
-                                          std::string& problem) {
+                                          std::string& problem, std::optional<ProgramTime> length) {
   std::unique_ptr<WholeFile> file = WholeFile::Begin(name, problem);
   if (!file) return nullptr;
   std::optional<RecordingFormat> format = FormatNamed(file->name());
@@ -32,26 +32,30 @@ std::unique_ptr<Recorder> Recorder::Start(const FileName& name, PictureShape sha
     problem = "the file name must end in .gif or .mp4";
   }
   if (!encoder) return nullptr;
-  return std::make_unique<Recorder>(std::move(file), std::move(encoder), shape);
+  return std::make_unique<Recorder>(std::move(file), std::move(encoder), shape, length);
 }
 
 Recorder::Recorder(std::unique_ptr<WholeFile> file, std::unique_ptr<Encoder> encoder,
-                   PictureShape shape)
+                   PictureShape shape, std::optional<ProgramTime> length)
     : file_(std::move(file)),
       path_(file_->name()),
       encoder_(std::move(encoder)),
-      sampler_(shape, *encoder_) {}
+      sampler_(shape, *encoder_, length) {}
 
 // The members go in reverse order: the encoder lets go of the file before
 // the file, unless completed, is removed.
 Recorder::~Recorder() = default;
 
-bool Recorder::screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
-  if (finished_ || !problem_.empty()) return problem_.empty();
-  if (std::string problem = sampler_.hold(memory, from, to); !problem.empty()) {
-    abandon(std::move(problem));
+ObserverState Recorder::screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
+  if (!finished_ && problem_.empty()) {
+    if (std::string problem = sampler_.hold(memory, from, to); !problem.empty()) {
+      abandon(std::move(problem));
+    } else if (sampler_.full()) {
+      settle(sampler_.close());
+    }
   }
-  return problem_.empty();
+  if (!problem_.empty()) return ObserverState::Failed;
+  return finished_ ? ObserverState::Complete : ObserverState::Following;
 }
 
 void Recorder::programEnds(const DisplayMemory& memory, ProgramTime at) {
@@ -61,11 +65,15 @@ void Recorder::programEnds(const DisplayMemory& memory, ProgramTime at) {
 
 void Recorder::finish(const DisplayMemory& memory) {
   if (finished_ || !problem_.empty()) return;
-  if (std::string problem = sampler_.end(memory); !problem.empty()) {
+  settle(sampler_.end(memory));
+}
+
+void Recorder::settle(std::string problem) {
+  if (!problem.empty()) {
     abandon(std::move(problem));
     return;
   }
-  std::string problem = file_->complete();
+  problem = file_->complete();
   path_ = file_->name();
   if (!problem.empty()) {
     abandon(std::move(problem));

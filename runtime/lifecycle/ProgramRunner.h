@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
 #include "platform/Surface.h"
+#include "platform/keys/KeyScript.h"
+#include "runtime/keyboard/KeyFeed.h"
 
 namespace orbivane {
 
@@ -28,6 +31,8 @@ struct RunHooks {
   std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
   // Follows the screen through program time: a recording.
   platform::ProgramTimeObserver* observer = nullptr;
+  // The program ends, with status 0, once the observer is complete.
+  bool endWithObserver = false;
   // Program time runs without waiting for the machine's clock.
   bool unpaced = false;
   // Standard input, or output, is taken as the console even when it is
@@ -35,6 +40,12 @@ struct RunHooks {
   // desktop launcher hands the program /dev/null and a log.
   bool keysFromDisplay = false;
   bool textToDisplay = false;
+  // Keys typed at start: the first polls take them, one a poll, before the
+  // display's keys or a redirected standard input.
+  platform::keys::KeyScript typedKeys;
+  // Keys pressed by others than the person at the display (the show
+  // playing itself), asked once the typed keys are over.
+  std::vector<KeyFeed*> keyFeeds;
 };
 
 // StartRuntime, the main routine, delivery of its errors and the end

@@ -10,9 +10,6 @@ namespace orbivane {
 namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-// Waits are cut into slices so a termination signal is seen promptly even
-// by a surface whose wait a signal does not interrupt.
-constexpr auto kLongestWait = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -30,7 +27,7 @@ void SurfaceDriver::poll() {
 
 void SurfaceDriver::pump(Clock::time_point now) {
   lastPump_ = now;
-  platform::HostEvents events = display_.pump(keys_);
+  platform::HostEvents events = platform::InHost([&] { return display_.pump(keys_); });
   repaintNeeded_ = repaintNeeded_ || events.repaintNeeded;
   holding_ = events.holdShow;
   if (events.closeRequested && !endRequest_) endRequest_ = 0;
@@ -45,7 +42,7 @@ bool SurfaceDriver::unpresented() const {
 }
 
 void SurfaceDriver::present(Clock::time_point now) {
-  display_.present();
+  platform::InHost([&] { display_.present(); });
   memory_.changed.clear();
   lastPresent_ = now;
   presentedGeneration_ = memory_.generation;
@@ -57,7 +54,9 @@ void SurfaceDriver::presentIfDue(Clock::time_point now) {
 }
 
 SurfaceDriver::Clock::time_point SurfaceDriver::nextWake(Clock::time_point deadline) const {
-  Clock::time_point wake = std::min(deadline, now_() + kLongestWait);
+  // A termination signal ends every surface's wait: no wait is cut short
+  // to look for one.
+  Clock::time_point wake = deadline;
   if (unpresented()) wake = std::min(wake, lastPresent_ + display_.presentInterval());
   return wake;
 }
@@ -89,7 +88,7 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     if (now >= deadline) return;
     if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
     Clock::time_point sleep = end == WaitEnd::AtDeadline ? sleepOnTo(deadline) : deadline;
-    display_.waitForEvents(nextWake(sleep));
+    platform::InHost([&] { display_.waitForEvents(nextWake(sleep)); });
     Clock::time_point woke = now_();
     if (sleep > deadline && woke >= deadline) {
       sleptOnTo_ = woke;
@@ -103,7 +102,7 @@ SurfaceDriver::Clock::duration SurfaceDriver::holdWhileAsked() {
   if (!holding_) return {};
   Clock::time_point start = now_();
   while (holding_ && !endRequest_) {
-    display_.waitForEvents(nextWake(Clock::time_point::max()));
+    platform::InHost([&] { display_.waitForEvents(nextWake(Clock::time_point::max())); });
     Clock::time_point now = now_();
     pump(now);
     presentIfDue(now);
@@ -121,7 +120,7 @@ void SurfaceDriver::endProgramIfHostAsks() const {
 void SurfaceDriver::discardTypedKeys() {
   pump(now_());
   keys_.clear();
-  display_.discardTypedKeys();
+  platform::InHost([&] { display_.discardTypedKeys(); });
 }
 
 void SurfaceDriver::flush() {

@@ -44,8 +44,9 @@ void MapText(const DisplayMemory& memory, CellGrid& grid, const CellStyle& margi
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const TextCell& cell = memory.cell(row, column);
-      grid.at(top + row, left + column) = {Cp437ToUnicode(cell.character),
-                                           StyleOfAttribute(cell.attribute, palette)};
+      grid.at(top + row, left + column) = {
+          Cp437ToUnicode(cell.character),
+          StyleOfAttribute(ShownAttribute(memory.mode, cell.attribute), palette)};
     }
   }
 }

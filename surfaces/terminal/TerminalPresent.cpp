@@ -181,7 +181,10 @@ void TerminalSurface::printTextScreen(TerminalOutput& output) const {
   bool monochrome = capabilities_.depth == ColourDepth::Monochrome;
   auto usedColumns = [&](int row) {
     int used = columns;
-    while (used > 0 && BlankCell(memory.cell(row, used - 1), monochrome)) --used;
+    auto blank = [&](TextCell cell) {
+      return BlankCell({cell.character, ShownAttribute(memory.mode, cell.attribute)}, monochrome);
+    };
+    while (used > 0 && blank(memory.cell(row, used - 1))) --used;
     return used;
   };
   int lastRow = rows - 1;
@@ -202,7 +205,7 @@ void TerminalSurface::printTextScreen(TerminalOutput& output) const {
       // stops with the program.
       CellStyle style;
       if (cell.attribute != attribute::kDefault) {
-        style = StyleOfAttribute(cell.attribute, palette);
+        style = StyleOfAttribute(ShownAttribute(memory.mode, cell.attribute), palette);
         style.blink = false;
       }
       output.cell({symbol, style});

@@ -36,16 +36,20 @@ volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t stopAsked = 0;
 volatile std::sig_atomic_t continued = 0;
 
+// Each ends the wait it interrupts, or the next one, so pump sees it.
 extern "C" void NoteResize(int) {
   resized = 1;
+  WakeWaits();
 }
 
 extern "C" void NoteStop(int) {
   stopAsked = 1;
+  WakeWaits();
 }
 
 extern "C" void NoteContinue(int) {
   continued = 1;
+  WakeWaits();
 }
 
 // Errors that say the terminal has gone (hung up, its window closed).
@@ -85,8 +89,9 @@ TerminalSurface::Size TerminalSurface::QuerySize(int descriptor) {
   return size;
 }
 
-TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice)
-    : output_(ColourDepth::Sixteen) {
+TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice,
+                                 std::optional<Adapter> adapter)
+    : adapter_(adapter), output_(ColourDepth::Sixteen) {
   descriptor_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (descriptor_ < 0) {
     throw std::runtime_error(std::string("no controlling terminal: ") + std::strerror(errno));
@@ -126,19 +131,20 @@ TerminalSurface::~TerminalSurface() {
 }
 
 DisplayReport TerminalSurface::report() const {
-  DisplayReport report;
-  if (capabilities_.depth == ColourDepth::Monochrome) {
-    report.adapter = Adapter::Monochrome;
-    report.monitor = Monitor::Monochrome;
-    report.colourBits = 0;
-    report.columns = 80;
-    report.rows = 25;
-    return report;
+  Adapter adapter = Adapter::Ega;
+  if (adapter_) {
+    adapter = *adapter_;
+  } else if (capabilities_.depth == ColourDepth::Monochrome) {
+    adapter = Adapter::Monochrome;
+  } else if (size_.rows == 50) {
+    // 50 rows are a VGA's; 43 an EGA's.
+    adapter = Adapter::Vga;
   }
-  // 50 rows are a VGA's; 43 an EGA's.
-  report.adapter = size_.rows == 50 ? Adapter::Vga : Adapter::Ega;
-  report.monitor = Monitor::EnhancedColour;
-  report.colourBits = 4;
+  DisplayReport report = MachineReport(adapter);
+  // 80 × 25 is the monochrome adapter's one text mode. Elsewhere the
+  // terminal's size stands for the mode found at start where a text mode
+  // has it; the run time keeps what the adapter can show.
+  if (adapter == Adapter::Monochrome) return report;
   report.columns = size_.columns >= 80 ? 80 : 40;
   report.rows = size_.rows == 43 || size_.rows == 50 ? size_.rows : 25;
   return report;
@@ -186,6 +192,8 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
   HostEvents events;
   // Before the take-over the terminal's input is still the user's.
   if (memory_ == nullptr || restored_) return events;
+  // The flags below, and the run time's, keep what the signals said.
+  DrainWakes();
   if (resized != 0) {
     resized = 0;
     size_ = QuerySize(descriptor_);
@@ -312,10 +320,8 @@ void TerminalSurface::waitForEvents(MonotonicClock::time_point deadline) {
   if (linesPending_) until = std::min(until, lastChange_ + kSettleTime);
   MonotonicClock::time_point now = MonotonicClock::now();
   if (until <= now) return;
-  timespec timeout = TimespecOf(until - now);
-  pollfd input{descriptor_, POLLIN, 0};
   bool listening = memory_ != nullptr && !restored_ && wantsInput_;
-  ppoll(listening ? &input : nullptr, listening ? 1 : 0, &timeout, nullptr);
+  WaitForReadable(listening ? descriptor_ : -1, until);
 }
 
 void TerminalSurface::write(const std::string& bytes) {

@@ -51,6 +51,11 @@ int PendingTerminationSignal() {
   return 0;
 }
 
+// A division by zero outside the run time's checked division traps the
+// WebAssembly machine itself: no handler of the page's program can take it.
+void RouteDivideErrors(DivideErrorTrap, int) {}
+void GiveBackDivideErrors() {}
+
 ReadResult ReadStandardInput(MonotonicClock::time_point, std::uint8_t& byte) {
   ScriptedInput& input = Input();
   if (!input.bytes || input.next >= input.bytes->size()) return ReadResult::EndOfInput;
@@ -65,6 +70,10 @@ void SleepUntil(MonotonicClock::time_point deadline) {
 void WriteStandardOutput(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
+}
+
+void WriteStandardError(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
 // A page always has its screen: no exit prompt waits on a console.

@@ -34,15 +34,18 @@ EM_JS(int, orbivane_page_hidden, (), {
 });
 
 // Gives the browser its turn for at most milliseconds, or until
-// orbivane_wake_sleeper() is called.
+// orbivane_wake_sleeper() is called or the page is hidden or shown.
 EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds), {
   await new Promise(function (resolve) {
-    var timer = setTimeout(function () { Module.wakeSleeper = null; resolve(); }, milliseconds);
+    var shownOrHidden = function () { if (Module.wakeSleeper) Module.wakeSleeper(); };
+    var timer = setTimeout(function () { Module.wakeSleeper(); }, milliseconds);
     Module.wakeSleeper = function () {
       Module.wakeSleeper = null;
       clearTimeout(timer);
+      document.removeEventListener('visibilitychange', shownOrHidden);
       resolve();
     };
+    document.addEventListener('visibilitychange', shownOrHidden);
   });
 });
 
@@ -78,7 +81,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* display) {
 
 }  // namespace
 
-WebSurface::WebSurface() {
+WebSurface::WebSurface(Adapter adapter) : adapter_(adapter) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnKeyDown);
 }
 
@@ -88,7 +91,7 @@ WebSurface::~WebSurface() {
 
 // An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WebSurface::report() const {
-  return DisplayReport{};
+  return MachineReport(adapter_);
 }
 
 void WebSurface::takeOver(const DisplayMemory& memory) {

@@ -32,7 +32,8 @@ class CanvasPainter {
 
 class WebSurface final : public Surface {
  public:
-  WebSurface();
+  // The page stands for a machine with this adapter.
+  explicit WebSurface(Adapter adapter = Adapter::Ega);
   ~WebSurface() override;
 
   DisplayReport report() const override;
@@ -50,6 +51,7 @@ class WebSurface final : public Surface {
   void typed(KeyStroke key) { typed_.push_back(key); }
 
  private:
+  Adapter adapter_;
   const DisplayMemory* memory_ = nullptr;
   CanvasPainter painter_;
   // Blinking text as the window shows it.

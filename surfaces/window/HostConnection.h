@@ -11,15 +11,19 @@ namespace orbivane::platform::window {
 // the window is not an X window.
 int HostConnectionOf(SDL_Window* window);
 
-// A lost X connection, on window's connection or another opened for it
-// (see KeepOnHostLoss), is noted and said once instead of ending the
-// process in the middle of a call: every later call on the connection does
-// nothing, and the window reports the host lost at its next pump, so the
-// program ends through its end sequence as after a hang-up.
+// Whether the connection under window is gone for good (a Wayland
+// compositor that went away), which is then said on standard error. A lost
+// X connection is told by HostLost().
+bool HostConnectionLost(SDL_Window* window);
+
+// A lost X connection, SDL's under window (WatchHostConnection) or one of
+// one's own (KeepOnHostLoss; display is an X Display*), is noted and said
+// once instead of ending the process in the middle of a call: every later
+// call on the connection does nothing, and HostLost() says so from then on,
+// so that the program ends through its end sequence as after a hang-up.
 void WatchHostConnection(SDL_Window* window);
-// The same for a connection of one's own; display is an X Display*.
 void KeepOnHostLoss(void* display);
-// The window system has gone.
+// An X connection was lost.
 bool HostLost();
 
 }  // namespace orbivane::platform::window

@@ -1,26 +1,24 @@
 #include "surfaces/window/Snapshots.h"
 
-#include <cstdio>
-#include <string>
-
 #include "capture/screenshot/Png.h"
 
 namespace orbivane::platform::window {
-FileName NumberedFile(std::string_view extension) {
-  return FileName::FirstFree("orbivane-", std::string(extension));
+
+FileName NumberedFile(const SaveFolder& folder, std::string_view extension) {
+  return FileName::FirstFree(folder.path + "orbivane-", std::string(extension));
 }
 
-void SaveScreenshot(const DisplayMemory& memory, BlinkPhase phase) {
-  WrittenFile written = WriteScreenshot(NumberedFile(".png"), memory, phase);
-  if (written.problem.empty()) {
-    std::fprintf(stderr, "orbivane: screen saved as %s\n", written.name.c_str());
-  } else if (written.name.empty()) {
-    std::fprintf(stderr, "orbivane: window: cannot save a screenshot: %s\n",
-                 written.problem.c_str());
-  } else {
-    std::fprintf(stderr, "orbivane: window: cannot write %s: %s\n", written.name.c_str(),
-                 written.problem.c_str());
-  }
+std::string CouldNotSave(std::string_view what, std::string_view problem) {
+  return "Could not save: " + std::string(what) + ": " + std::string(problem);
+}
+
+std::string SaveScreenshot(const DisplayMemory& memory, BlinkPhase phase, PictureShape shape) {
+  SaveFolder folder = ChooseSaveFolder();
+  if (!folder.problem.empty()) return CouldNotSave("a screenshot", folder.problem);
+  WrittenFile written = WriteScreenshot(NumberedFile(folder, ".png"), memory, phase, shape);
+  if (written.name.empty()) return CouldNotSave("a screenshot", written.problem);
+  if (!written.problem.empty()) return CouldNotSave(written.name, written.problem);
+  return "Saved " + written.name;
 }
 
 }  // namespace orbivane::platform::window

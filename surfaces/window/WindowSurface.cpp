@@ -9,18 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "capture/picture/Blinking.h"
-#include "capture/picture/Picture.h"
+#include "platform/Messages.h"
 #include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
 #include "surfaces/window/FramebufferPresenter.h"
 #include "surfaces/window/HostConnection.h"
 #include "surfaces/window/KeyTranslation.h"
+#include "surfaces/window/Notice.h"
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Recording.h"
 #include "surfaces/window/RendererChoice.h"
+#include "surfaces/window/ShownPicture.h"
 #include "surfaces/window/Snapshots.h"
 #include "surfaces/window/TexturePresenter.h"
+#include "surfaces/window/VideoDriver.h"
 
 namespace orbivane::platform {
 namespace {
@@ -39,6 +41,9 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
 constexpr const char* kPausedNote = " (paused: any key goes on)";
+// The window's class: the desktop entry names it as its StartupWMClass, so
+// that docks put the window with its launcher.
+constexpr const char* kWindowClass = ORBIVANE_WINDOW_CLASS;
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -60,7 +65,6 @@ struct WindowSurface::Host {
   void openWindow();
   void closeWindow();
   void present();
-  const ChangedArea& drawText(BlinkPhase phase);
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -69,22 +73,20 @@ struct WindowSurface::Host {
   void updatePresentInterval();
   // The title says whether the show is paused and what is being recorded.
   void showStateInTitle();
+  // What one of the window's keys did: in a notice and on standard error.
+  void tell(const std::string& told);
 
   bool fullScreen;
+  Adapter adapter;
   IconPicture icon;
   const DisplayMemory* memory = nullptr;
   SDL_Window* window = nullptr;
   // Null when the window's framebuffer is drawn into instead.
   SDL_Renderer* renderer = nullptr;
   std::string rendererName;
-  // A text mode's picture, drawn afresh at each present, and what the last
-  // present showed of it; a graphics mode is shown from the plane itself.
-  Picture text;
-  std::vector<std::uint8_t> shownText;
-  ChangedArea textChanged;
+  window::ShownPicture shown;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  ShownBlinking blinking;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
   PauseKey pause;
@@ -92,29 +94,41 @@ struct WindowSurface::Host {
   window::EventPacer events;
   window::ProblemLog problems;
   window::RecordingSwitch recording;
+  PictureShape shape;
   std::string shownTitle = kTitle;
+  window::NoticeBoard notices;
+  // The notice line the last present drew.
+  std::string shownNotice;
 };
 
 WindowSurface::Host::Host(WindowOptions options)
     : fullScreen(options.fullScreen),
+      adapter(options.adapter),
       icon(options.icon),
       texturePresenter(options.scale),
       framebufferPresenter(options.scale),
-      recording(options.recordingShape) {
+      recording(options.shape),
+      shape(options.shape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL reads the class from the environment only; one the user set stands.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   // The window's framebuffer lives in memory shared with the window system,
   // not in a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Without a window system SDL would fall back on drivers that show
   // nothing, after probing each system (some of which complain on stderr).
-  bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-  if (!driverChosen && !WindowSystemNamed()) {
-    throw std::runtime_error("cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  window::VideoDriverChoice choice =
+      window::ChooseVideoDriver(asked != nullptr ? asked : "", Named("DISPLAY"),
+                                Named("WAYLAND_DISPLAY"), window::ProbeWaylandSeat);
+  if (!choice.problem.empty()) throw std::runtime_error(choice.problem);
+  if (!choice.note.empty()) platform::Say(choice.note);
+  bool driverChosen = asked != nullptr && choice.driver.empty();
+  // Over SDL_VIDEODRIVER too, which a hint of normal priority would not be.
+  if (!choice.driver.empty()) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.driver.c_str(), SDL_HINT_OVERRIDE);
   }
-  // Only the window system named is tried.
-  if (!driverChosen && !Named("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (!driverChosen && !Named("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
@@ -166,7 +180,7 @@ void WindowSurface::Host::openWindow() {
 }
 
 void WindowSurface::Host::closeWindow() {
-  if (memory != nullptr) recording.stop(*memory);
+  if (memory != nullptr) tell(recording.stop(*memory));
   framebufferPresenter.release();
   texturePresenter.release();
   // A window whose system has gone is not taken down: SDL would wait for
@@ -181,7 +195,7 @@ void WindowSurface::Host::closeWindow() {
   renderer = nullptr;
   window = nullptr;
   memory = nullptr;
-  blinking.forget();
+  shown.forget();
   events.detach();
 }
 
@@ -195,38 +209,17 @@ void WindowSurface::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
-const ChangedArea& WindowSurface::Host::drawText(BlinkPhase phase) {
-  RenderPicture(*memory, phase, text);
-  if (textChanged.width() != text.width || textChanged.height() != text.height ||
-      shownText.size() != text.pixels.size()) {
-    textChanged.resize(text.width, text.height);
-  } else {
-    textChanged.clear();
-    MarkDifferences(text.pixels.data(), shownText.data(), text.width, text.height, textChanged);
-  }
-  shownText = text.pixels;
-  return textChanged;
-}
-
 void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  BlinkPhase phase = blinking.presenting(*memory, MonotonicClock::now());
-  window::IndexedSource source;
-  const ChangedArea* changed = &memory->changed;
-  if (memory->mode.isGraphics()) {
-    const IndexedPlane& plane = memory->plane;
-    source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
-    shownText.clear();
-  } else {
-    changed = &drawText(phase);
-    source = {text.pixels.data(), text.width, text.height, text.width};
-  }
-  if (source.width == 0 || source.height == 0) return;
-  Palette palette = PaletteOf(*memory);
+  window::ShownPicture::Frame frame = shown.take(*memory);
+  if (frame.source.width == 0 || frame.source.height == 0) return;
+  shownNotice = notices.lineAt(MonotonicClock::now());
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, source, palette, *changed, problems);
+    texturePresenter.present(renderer, frame.source, frame.palette, *frame.changed, shownNotice,
+                             problems);
   } else {
-    framebufferPresenter.present(window, source, palette, *changed, problems);
+    framebufferPresenter.present(window, frame.source, frame.palette, *frame.changed, shownNotice,
+                                 problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
 }
@@ -234,14 +227,16 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (blinking.repaintDue(now)) found.repaintNeeded = true;
+  if (shown.blinking().repaintDue(now)) found.repaintNeeded = true;
+  if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
-  found.hostLost = window::HostLost();
+  found.hostLost = found.hostLost || window::HostLost();
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
-  events.waitUntil(blinking.wakeBy(deadline, MonotonicClock::now()));
+  MonotonicClock::time_point now = MonotonicClock::now();
+  events.waitUntil(std::min(shown.blinking().wakeBy(deadline, now), notices.nextChange(now)));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -256,7 +251,12 @@ void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEve
     case SDL_POLLSENTINEL:
       return;
     case SDL_QUIT:
-      found.closeRequested = true;
+      // SDL's Wayland driver reports a compositor that went away as a quit.
+      if (window::HostConnectionLost(window)) {
+        found.hostLost = true;
+      } else {
+        found.closeRequested = true;
+      }
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -312,6 +312,7 @@ void WindowSurface::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& 
   }
   if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
     joiner.pressKeptByHost();
+    notices.setPaused(false);
     showStateInTitle();
     return;
   }
@@ -333,14 +334,15 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) window::SaveScreenshot(*memory, blinking.shown());
+      if (memory != nullptr) tell(window::SaveScreenshot(*memory, shown.blinking().shown(), shape));
       return;
     case HostCommand::PauseShow:
       pause.press();
+      notices.setPaused(true);
       showStateInTitle();
       return;
     case HostCommand::ToggleRecording:
-      if (memory != nullptr) recording.toggle(*memory);
+      if (memory != nullptr) tell(recording.toggle(*memory));
       showStateInTitle();
       return;
     case HostCommand::None:
@@ -358,13 +360,19 @@ void WindowSurface::Host::showStateInTitle() {
   events.noteTalked();
 }
 
+void WindowSurface::Host::tell(const std::string& told) {
+  if (told.empty()) return;
+  Say(Printable(told));
+  notices.post(told, MonotonicClock::now());
+}
+
 WindowSurface::WindowSurface(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
 
 WindowSurface::~WindowSurface() = default;
 
 // An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WindowSurface::report() const {
-  return DisplayReport{};
+  return MachineReport(host_->adapter);
 }
 
 void WindowSurface::takeOver(const DisplayMemory& memory) {
@@ -392,12 +400,12 @@ void WindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
 
 void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
   if (host_->memory == nullptr) return;
-  host_->recording.programTimePassed(*host_->memory, from, to);
+  host_->tell(host_->recording.programTimePassed(*host_->memory, from, to));
   host_->showStateInTitle();
 }
 
 void WindowSurface::programEnds() {
-  if (host_->memory != nullptr) host_->recording.stop(*host_->memory);
+  if (host_->memory != nullptr) host_->tell(host_->recording.stop(*host_->memory));
 }
 
 void WindowSurface::giveBack() {
