@@ -8,6 +8,7 @@
 #include "runtime/pacing/Pacing.h"
 #include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
+#include "tests/SurfaceDouble.h"
 
 namespace orbivane {
 namespace {
@@ -27,10 +28,8 @@ struct FakeClock {
 // A surface whose waits a key ends at once, presenting every 60 ms. One key
 // arrives halfway through the first wait of 20 ms or more after the first
 // present, and ends that wait.
-class KeyedDisplay final : public platform::Surface {
+class KeyedDisplay final : public testing::SurfaceDouble {
  public:
-  platform::DisplayReport report() const override { return {}; }
-  void takeOver(const platform::DisplayMemory&) override {}
   void present() override { ++presents; }
   std::chrono::microseconds presentInterval() const override { return milliseconds(60); }
   platform::HostEvents pump(platform::KeyQueue& keys) override {
@@ -49,7 +48,6 @@ class KeyedDisplay final : public platform::Surface {
     FakeClock::current = std::max(now, deadline);
   }
   bool waitsEndOnEvents() const override { return true; }
-  void giveBack() override {}
 
   bool withKey = true;
   Clock::time_point keyArrived{};
@@ -129,12 +127,8 @@ TEST_F(SurfaceDriverTest, PresentsOnlyChangesAndNoOftenerThanTheSurfaceAsks) {
 
 // A surface on the fake clock that holds the show until a time: a wait
 // lasts until its deadline or until the hold ends, whichever comes first.
-class HoldingDisplay final : public platform::Surface {
+class HoldingDisplay final : public testing::SurfaceDouble {
  public:
-  platform::DisplayReport report() const override { return {}; }
-  void takeOver(const platform::DisplayMemory&) override {}
-  void present() override {}
-  std::chrono::microseconds presentInterval() const override { return std::chrono::seconds(1); }
   platform::HostEvents pump(platform::KeyQueue&) override {
     platform::HostEvents events;
     events.holdShow = holding();
@@ -144,7 +138,6 @@ class HoldingDisplay final : public platform::Surface {
     if (holding()) deadline = std::min(deadline, holdEnd);
     FakeClock::current = std::max(FakeClock::current, deadline);
   }
-  void giveBack() override {}
 
   Clock::time_point holdEnd{};
 
