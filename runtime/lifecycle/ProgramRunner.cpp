@@ -182,10 +182,10 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
     }
   }
   if (run.facts.screenTaken) {
-    if (run.pacing.observer != nullptr) {
-      run.pacing.observer->programEnds(run.memory, run.pacing.programTime);
+    for (platform::ProgramTimeObserver* observer :
+         {run.pacing.surfaceObserver, run.pacing.observer}) {
+      if (observer != nullptr) observer->programEnds(run.memory, run.pacing.programTime);
     }
-    run.display.programEnds();
     if (hooks.beforeGiveBack) hooks.beforeGiveBack(run.memory);
     RestoreStartScreen(run);
     run.driver.flush();
@@ -224,6 +224,7 @@ std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& 
 
 std::uint16_t RunProgram(platform::Surface& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
+  run.pacing.surfaceObserver = display.programTimeObserver();
   run.pacing.observer = hooks.observer;
   run.pacing.endWithObserver = hooks.endWithObserver;
   run.pacing.unpaced = hooks.unpaced;

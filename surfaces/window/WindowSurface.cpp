@@ -57,6 +57,24 @@ bool WindowSystemNamed() {
 }
 
 struct WindowSurface::Host {
+  // Follows program time for the window's own recordings.
+  class RecordingFollower final : public ProgramTimeObserver {
+   public:
+    explicit RecordingFollower(Host& host) : host_(host) {}
+    ObserverState screenHeld(const DisplayMemory& memory, ProgramTime from,
+                             ProgramTime to) override {
+      host_.tell(host_.recording.programTimePassed(memory, from, to));
+      host_.showStateInTitle();
+      return ObserverState::Following;
+    }
+    void programEnds(const DisplayMemory& memory, ProgramTime) override {
+      host_.tell(host_.recording.stop(memory));
+    }
+
+   private:
+    Host& host_;
+  };
+
   explicit Host(WindowOptions options);
   ~Host();
   Host(const Host&) = delete;
@@ -94,6 +112,7 @@ struct WindowSurface::Host {
   window::EventPacer events;
   window::ProblemLog problems;
   window::RecordingSwitch recording;
+  RecordingFollower follower{*this};
   PictureShape shape;
   std::string shownTitle = kTitle;
   window::NoticeBoard notices;
@@ -398,14 +417,8 @@ void WindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
   host_->wait(deadline);
 }
 
-void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
-  if (host_->memory == nullptr) return;
-  host_->tell(host_->recording.programTimePassed(*host_->memory, from, to));
-  host_->showStateInTitle();
-}
-
-void WindowSurface::programEnds() {
-  if (host_->memory != nullptr) host_->tell(host_->recording.stop(*host_->memory));
+ProgramTimeObserver* WindowSurface::programTimeObserver() {
+  return &host_->follower;
 }
 
 void WindowSurface::giveBack() {
