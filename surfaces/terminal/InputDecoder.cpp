@@ -329,7 +329,7 @@ void InputDecoder::utf8(std::uint8_t byte, KeyQueue& keys) {
   if (auto code = UnicodeToCp437(utf8_.character())) keys.push({*code, 0});
 }
 
-void InputDecoder::inputQuiet(DecoderClock::time_point now, KeyQueue& keys) {
+void InputDecoder::inputQuiet(MonotonicClock::time_point now, KeyQueue& keys) {
   if (state_ == State::Ground) return;
   if (!quietSince_) quietSince_ = now;
   if (now < *quietSince_ + kEscapeWait) return;
@@ -337,7 +337,7 @@ void InputDecoder::inputQuiet(DecoderClock::time_point now, KeyQueue& keys) {
   reset();
 }
 
-std::optional<DecoderClock::time_point> InputDecoder::deadline() const {
+std::optional<MonotonicClock::time_point> InputDecoder::deadline() const {
   if (state_ == State::Ground || !quietSince_) return std::nullopt;
   return *quietSince_ + kEscapeWait;
 }

@@ -13,12 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/keys/Utf8.h"
 
 namespace orbivane::platform::terminal {
-
-using DecoderClock = std::chrono::steady_clock;
 
 // How long an Esc waits for the rest of a sequence, counted from when the
 // terminal had nothing more to read, before it is the Esc key.
@@ -91,12 +90,12 @@ class InputDecoder {
   // So bytes that were waiting to be read always finish the sequence they
   // belong to, however late the program reads them: only an Esc that came
   // alone is ever the Esc key.
-  void inputQuiet(DecoderClock::time_point now, KeyQueue& keys);
+  void inputQuiet(MonotonicClock::time_point now, KeyQueue& keys);
   // A sequence or character has begun and not ended: its next bytes are to
   // be read even when no key is wanted.
   bool unfinished() const { return state_ != State::Ground; }
   // When the unfinished sequence ends, once its wait has begun.
-  std::optional<DecoderClock::time_point> deadline() const;
+  std::optional<MonotonicClock::time_point> deadline() const;
 
  private:
   enum class State { Ground, Escape, Sequence, Utf8 };
@@ -113,7 +112,7 @@ class InputDecoder {
   keys::Utf8Reader utf8_;
   // The first time the terminal was found with nothing more to read since
   // the last byte; none while bytes come or may be waiting.
-  std::optional<DecoderClock::time_point> quietSince_;
+  std::optional<MonotonicClock::time_point> quietSince_;
 };
 
 }  // namespace orbivane::platform::terminal

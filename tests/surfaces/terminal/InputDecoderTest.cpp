@@ -27,7 +27,7 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 std::vector<KeyStroke> Decode(const std::string& text) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point start{};
+  MonotonicClock::time_point start{};
   decoder.feed(Bytes(text), keys);
   decoder.inputQuiet(start, keys);
   decoder.inputQuiet(start + kEscapeWait, keys);
@@ -180,7 +180,7 @@ TEST(InputDecoderTest, AltGivesTheCodeOfTheKeyOfThatCharacter) {
 TEST(InputDecoderTest, AnEscWaitsForTheRestOfItsSequence) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point start{};
+  MonotonicClock::time_point start{};
   decoder.feed(Bytes("\x1b"), keys);
   decoder.inputQuiet(start, keys);
   ASSERT_EQ(decoder.deadline(), start + kEscapeWait);
@@ -202,7 +202,7 @@ TEST(InputDecoderTest, AnEscWaitsForTheRestOfItsSequence) {
 TEST(InputDecoderTest, AnEscWaitsFromWhenNothingMoreWasWaiting) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point start{};
+  MonotonicClock::time_point start{};
   decoder.feed(Bytes("red\x1b"), keys);
   Drain(keys);
   EXPECT_FALSE(decoder.deadline().has_value()) << "no wait while bytes may be waiting";
@@ -219,7 +219,7 @@ TEST(InputDecoderTest, AnEscWaitsFromWhenNothingMoreWasWaiting) {
 TEST(InputDecoderTest, AnUnfinishedSequenceEndsAtItsDeadlineWithoutKeys) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point start{};
+  MonotonicClock::time_point start{};
   decoder.feed(Bytes("\x1b[1;"), keys);
   decoder.inputQuiet(start, keys);
   decoder.inputQuiet(start + kEscapeWait, keys);

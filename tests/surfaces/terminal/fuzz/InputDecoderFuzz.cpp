@@ -8,13 +8,13 @@
 #include "surfaces/terminal/InputDecoder.h"
 
 using orbivane::platform::KeyQueue;
-using orbivane::platform::terminal::DecoderClock;
+using orbivane::platform::terminal::MonotonicClock;
 using orbivane::platform::terminal::InputDecoder;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point now{};
+  MonotonicClock::time_point now{};
   // Each chunk: a length byte, a pause byte (milliseconds), then the bytes.
   std::size_t at = 0;
   while (at + 2 <= size) {
