@@ -8,7 +8,7 @@
 #include "surfaces/terminal/InputDecoder.h"
 
 using orbivane::platform::KeyQueue;
-using orbivane::platform::terminal::MonotonicClock;
+using orbivane::platform::MonotonicClock;
 using orbivane::platform::terminal::InputDecoder;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
