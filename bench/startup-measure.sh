@@ -139,3 +139,10 @@ for figure in $(awk '{ print $1 }' "$work/figures" | sort -u); do
     "$(awk -v f="$figure" '$1 == f { print $2 }' "$work/figures" | median)" \
     "$(awk -v f="$figure" '$1 == f { printf "%s ", $2 }' "$work/figures")"
 done
+echo "the program against the floor, the median of the rounds' ratios:"
+for figure in first-picture-ms version-ms peak-kb libraries; do
+  printf '%-32s %8s\n' "$figure" "$(awk -v f="$figure" '
+    $1 == "orbivane-" f { ours[++n] = $2 }
+    $1 == "floor-" f { floor[++m] = $2 }
+    END { for (i = 1; i <= n; i++) printf "%.3f\n", ours[i] / floor[i] }' "$work/figures" | median)"
+done
