@@ -116,6 +116,11 @@ class Surface {
     static_cast<void>(to);
   }
 
+  // The program ends with the memory as it stands now on the screen, before
+  // the start screen is put back: what the surface records ends here, with
+  // the last screen as its last frame. Called after takeOver() only.
+  virtual void programEnds() {}
+
   // The run time gives the display back; memory holds the restored start
   // screen. No other call follows.
   virtual void giveBack() = 0;

@@ -24,7 +24,7 @@ void PacingLoop(std::int16_t delay) {
   if (run.pacing.unpaced) {
     run.driver.poll();
   } else {
-    auto now = SurfaceDriver::Clock::now();
+    auto now = run.driver.now();
     auto& deadline = run.pacing.deadline;
     if (deadline != SurfaceDriver::Clock::time_point{}) {
       deadline += run.driver.heldTime() - run.pacing.heldTime;

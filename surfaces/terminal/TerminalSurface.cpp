@@ -216,7 +216,7 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
     decoder_.feed(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(typedEarly_.data()),
                                       typedEarly_.size()),
-        MonotonicClock::now(), decoded_);
+        decoded_);
     typedEarly_.clear();
   }
   MonotonicClock::time_point now = MonotonicClock::now();
@@ -232,21 +232,20 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
 // program never asked for stays there for whoever reads the terminal next.
 // More waiting than a full buffer holds is a flood: it is all read, and
 // what the buffer cannot take is lost, as keys typed into a full buffer were.
+// The rest of a sequence already begun is read whatever the buffer holds,
+// and its wait for the rest begins only once nothing more is waiting: an
+// ESC that ends one read of a paste is never taken for the Esc key.
 void TerminalSurface::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
   wantsInput_ = false;
   if (!lost_) {
-    // A lone Esc whose wait is over is the Esc key, before any later byte.
-    decoder_.expire(now, decoded_);
-    int waiting = 0;
-    if (ioctl(descriptor_, FIONREAD, &waiting) != 0) {
-      noteFailure("cannot read the terminal");
-    } else if (waiting > kFloodBytes) {
+    int waiting = waitingBytes();
+    if (waiting > kFloodBytes) {
       std::uint8_t buffer[256];
       while (waiting > 0) {
         ssize_t got =
             read(descriptor_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(waiting)));
         if (got <= 0) break;
-        decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)), now,
+        decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)),
                       decoded_);
         passKeys(keys);
         waiting -= static_cast<int>(got);
@@ -254,19 +253,27 @@ void TerminalSurface::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
     } else {
       // A held pause waits for the key that ends it, whatever is buffered.
       bool asked = keys.empty() || pause_.held();
-      while (asked && waiting > 0 && decoded_.empty()) {
+      while (waiting > 0 && (decoder_.unfinished() || (asked && decoded_.empty()))) {
         std::uint8_t byte = 0;
         ssize_t got = read(descriptor_, &byte, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) noteFailure("cannot read the terminal");
         if (got <= 0) break;
-        decoder_.feed(std::span<const std::uint8_t>(&byte, 1), now, decoded_);
+        decoder_.feed(std::span<const std::uint8_t>(&byte, 1), decoded_);
         --waiting;
       }
     }
+    if (waiting >= 0 && waitingBytes() == 0) decoder_.inputQuiet(now, decoded_);
   }
   passKeys(keys);
-  wantsInput_ = !lost_ && (keys.empty() || pause_.held());
+  wantsInput_ = !lost_ && (keys.empty() || pause_.held() || decoder_.unfinished());
+}
+
+int TerminalSurface::waitingBytes() {
+  int waiting = 0;
+  if (ioctl(descriptor_, FIONREAD, &waiting) == 0) return waiting;
+  noteFailure("cannot read the terminal");
+  return -1;
 }
 
 // Keys decoded go to the keyboard buffer, but for the Pause key and the key
@@ -304,13 +311,7 @@ void TerminalSurface::noteFailure(const char* what) {
 void TerminalSurface::stopForJobControl() {
   if (!continued) {
     releaseTerminal();
-    struct sigaction mine {};
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(SIGTSTP, &standard, &mine);
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &mine, nullptr);
+    StopProcess();
   }
   continued = 0;
   // The terminal may have been resized while the program was stopped.

@@ -142,6 +142,10 @@ WindowSurface::Host::Host(WindowOptions options)
 
 WindowSurface::Host::~Host() {
   closeWindow();
+  // Without its window system SDL's own end would close a connection it
+  // keeps to itself, and Xlib end the process there: the connections are
+  // left for the end of the process.
+  if (window::HostLost()) return;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
@@ -171,7 +175,7 @@ void WindowSurface::Host::openWindow() {
   if (fullScreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   events.attach(window::HostConnectionOf(window));
-  window::EndOnHostLoss();
+  window::WatchHostConnection(window);
   updatePresentInterval();
 }
 
@@ -179,12 +183,16 @@ void WindowSurface::Host::closeWindow() {
   if (memory != nullptr) tell(recording.stop(*memory));
   framebufferPresenter.release();
   texturePresenter.release();
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  renderer = nullptr;
-  if (window != nullptr) {
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window);
+  // A window whose system has gone is not taken down: SDL would wait for
+  // the server to confirm it. The end of the process frees it.
+  if (!window::HostLost()) {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) {
+      SDL_StopTextInput();
+      SDL_DestroyWindow(window);
+    }
   }
+  renderer = nullptr;
   window = nullptr;
   memory = nullptr;
   shown.forget();
@@ -222,6 +230,7 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   if (shown.blinking().repaintDue(now)) found.repaintNeeded = true;
   if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
+  found.hostLost = found.hostLost || window::HostLost();
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
@@ -393,6 +402,10 @@ void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
   if (host_->memory == nullptr) return;
   host_->tell(host_->recording.programTimePassed(*host_->memory, from, to));
   host_->showStateInTitle();
+}
+
+void WindowSurface::programEnds() {
+  if (host_->memory != nullptr) host_->tell(host_->recording.stop(*host_->memory));
 }
 
 void WindowSurface::giveBack() {

@@ -54,6 +54,8 @@ class WindowSurface final : public Surface {
   // Waits end at a key, a host event or a signal: the idle program sleeps.
   bool waitsEndOnEvents() const override { return true; }
   void programTimePassed(ProgramTime from, ProgramTime to) override;
+  // A recording of the window's own ends with the last screen.
+  void programEnds() override;
   void giveBack() override;
 
   // How the window draws: the name of the SDL renderer chosen at takeOver(),
