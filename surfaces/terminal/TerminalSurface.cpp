@@ -118,7 +118,12 @@ TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice,
   if (capabilities_.graphics == GraphicsKind::Sixels) {
     sixels_ = std::make_unique<SixelPicture>();
   } else if (capabilities_.graphics == GraphicsKind::Kitty) {
-    images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
+    try {
+      images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
+    } catch (const std::runtime_error&) {
+      close(descriptor_);
+      throw;
+    }
   }
 }
 
