@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/font/Font.h"
+#include "surfaces/terminal/Layout.h"
 
 namespace orbivane::platform::terminal {
 
@@ -37,15 +38,12 @@ CellStyle StyleOfAttribute(std::uint8_t attribute, const Palette& palette) {
 void MapText(const DisplayMemory& memory, CellGrid& grid, const CellStyle& margin) {
   grid.fill({U' ', margin});
   Palette palette = PaletteOf(memory);
-  int rows = std::min(memory.mode.rows, grid.rows());
-  int columns = std::min(memory.mode.columns, grid.columns());
-  int top = (grid.rows() - rows) / 2;
-  int left = (grid.columns() - columns) / 2;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
+  PictureArea area = TextScreenArea(memory, {grid.rows(), grid.columns()});
+  for (int row = 0; row < area.rows; ++row) {
+    for (int column = 0; column < area.columns; ++column) {
       const TextCell& cell = memory.cell(row, column);
-      grid.at(top + row, left + column) = {Cp437ToUnicode(cell.character),
-                                           StyleOfAttribute(cell.attribute, palette)};
+      grid.at(area.top + row, area.left + column) = {Cp437ToUnicode(cell.character),
+                                                     StyleOfAttribute(cell.attribute, palette)};
     }
   }
 }

@@ -48,6 +48,11 @@ char32_t QuadrantSymbol(unsigned pattern) {
   return kQuadrants[pattern & 15u];
 }
 
+char32_t HalfBlockSymbol(unsigned pattern) {
+  static constexpr std::array<char32_t, 4> kHalves = {U' ', U'\u2580', U'\u2584', kFullBlock};
+  return kHalves[pattern & 3u];
+}
+
 std::vector<SymbolMapper::Span> SymbolMapper::Spans(int pixels, int parts) {
   std::vector<Span> spans(static_cast<std::size_t>(std::max(parts, 0)));
   for (int k = 0; k < parts; ++k) {
@@ -65,13 +70,14 @@ void SymbolMapper::layout(int planeWidth, int planeHeight, PictureArea area, Sym
   planeHeight_ = planeHeight;
   set_ = set;
   partRows_ = set == SymbolSet::Sextants ? 3 : 2;
+  partColumns_ = set == SymbolSet::HalfBlocks ? 1 : 2;
   if (planeWidth <= 0 || planeHeight <= 0) {
     area_ = {};
     columnSpans_.clear();
     rowSpans_.clear();
     return;
   }
-  columnSpans_ = Spans(planeWidth, area.columns * 2);
+  columnSpans_ = Spans(planeWidth, area.columns * partColumns_);
   rowSpans_ = Spans(planeHeight, area.rows * partRows_);
 }
 
@@ -82,8 +88,9 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
   unsigned present = 0;
   for (int partRow = 0; partRow < partRows_; ++partRow) {
     const Span& rows = rowSpans_[static_cast<std::size_t>(row * partRows_ + partRow)];
-    for (int partColumn = 0; partColumn < 2; ++partColumn) {
-      const Span& columns = columnSpans_[static_cast<std::size_t>(column * 2 + partColumn)];
+    for (int partColumn = 0; partColumn < partColumns_; ++partColumn) {
+      const Span& columns =
+          columnSpans_[static_cast<std::size_t>(column * partColumns_ + partColumn)];
       unsigned colours = 0;
       for (int y = rows.begin; y < rows.end; ++y) {
         const std::uint8_t* pixel = plane.row(y).data();
@@ -93,7 +100,7 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
           colours |= 1u << colour;
         }
       }
-      partColours[static_cast<std::size_t>(partRow * 2 + partColumn)] = colours;
+      partColours[static_cast<std::size_t>(partRow * partColumns_ + partColumn)] = colours;
       present |= colours;
     }
   }
@@ -115,7 +122,7 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
 
   unsigned pattern = 0;
   unsigned backgroundBit = 1u << background;
-  for (int part = 0; part < partRows_ * 2; ++part) {
+  for (int part = 0; part < partRows_ * partColumns_; ++part) {
     if (partColours[static_cast<std::size_t>(part)] & ~backgroundBit) pattern |= 1u << part;
   }
 
@@ -128,7 +135,17 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
     return cell;
   }
   cell.style.foreground = palette[foreground];
-  cell.symbol = set_ == SymbolSet::Sextants ? SextantSymbol(pattern) : QuadrantSymbol(pattern);
+  switch (set_) {
+    case SymbolSet::Sextants:
+      cell.symbol = SextantSymbol(pattern);
+      break;
+    case SymbolSet::Quadrants:
+      cell.symbol = QuadrantSymbol(pattern);
+      break;
+    case SymbolSet::HalfBlocks:
+      cell.symbol = HalfBlockSymbol(pattern);
+      break;
+  }
   return cell;
 }
 
@@ -149,7 +166,8 @@ void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
   int rows = std::min(area_.rows, grid.rows() - area_.top);
   int columns = std::min(area_.columns, grid.columns() - area_.left);
   for (const PixelRect& rect : changed) {
-    auto [firstColumn, lastColumn] = CellsOver(columnSpans_, 2, rect.left, rect.right);
+    auto [firstColumn, lastColumn] =
+        CellsOver(columnSpans_, partColumns_, rect.left, rect.right);
     auto [firstRow, lastRow] = CellsOver(rowSpans_, partRows_, rect.top, rect.bottom);
     for (int row = firstRow; row <= std::min(lastRow, rows - 1); ++row) {
       for (int column = firstColumn; column <= std::min(lastColumn, columns - 1); ++column) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A graphics mode's pixels shown with the block symbols of a terminal font:
-// each cell split into 2 × 3 (sextants) or 2 × 2 (quadrants) parts, each
-// part in one of the cell's two colours. Made for the pictures of the
+// each cell split into 2 × 3 (sextants), 2 × 2 (quadrants) or 1 × 2 (half
+// blocks) parts, each part in one of the cell's two colours. Made for the pictures of the
 // display memory: sixteen exact colours, colour 0 the background, and lines
 // one pixel thin that must stay visible when a part covers several pixels.
 
@@ -16,16 +16,7 @@
 
 namespace orbivane::platform::terminal {
 
-enum class SymbolSet { Sextants, Quadrants };
-
-// Cells of a grid, counted from 0 at the top left.
-struct PictureArea {
-  int top = 0;
-  int left = 0;
-  int rows = 0;
-  int columns = 0;
-  friend bool operator==(const PictureArea&, const PictureArea&) = default;
-};
+enum class SymbolSet { Sextants, Quadrants, HalfBlocks };
 
 // The largest centred area of a grid that shows a 4:3 picture; cellAspect
 // is a cell's height over its width.
@@ -35,6 +26,7 @@ PictureArea FitPicture(int rows, int columns, double cellAspect);
 // left part, bit 1 the top right, then row by row.
 char32_t SextantSymbol(unsigned pattern);
 char32_t QuadrantSymbol(unsigned pattern);
+char32_t HalfBlockSymbol(unsigned pattern);
 
 class SymbolMapper {
  public:
@@ -75,6 +67,7 @@ class SymbolMapper {
   int planeHeight_ = 0;
   SymbolSet set_ = SymbolSet::Sextants;
   int partRows_ = 3;
+  int partColumns_ = 2;
   std::vector<Span> columnSpans_;  // one per part column of the area
   std::vector<Span> rowSpans_;     // one per part row of the area
 };

@@ -200,8 +200,37 @@ void TerminalOutput::newLine() {
   cursorKnown_ = false;
 }
 
-void TerminalOutput::image(std::string_view encoded) {
-  bytes_.append(encoded);
+void TerminalOutput::askTerminal(bool cellSize) {
+  picture(cellSize ? "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[16t\x1b[c"
+                   : "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[c");
+}
+
+void TerminalOutput::picture(std::string_view sequence) {
+  if (route_ == ImageRoute::Direct) {
+    bytes_.append(sequence);
+    return;
+  }
+  // Each escape inside tmux's passthrough is doubled.
+  control("\x1bPtmux;");
+  for (char byte : sequence) {
+    if (byte == '\x1b') bytes_.push_back(byte);
+    bytes_.push_back(byte);
+  }
+  control("\x1b\\");
+}
+
+void TerminalOutput::image(int row, int column, int columns, std::string_view encoded) {
+  moveTo(row, column);
+  if (route_ == ImageRoute::ThroughTmux) {
+    // tmux hands a passthrough on at once, but moves the outer terminal's
+    // cursor only when it next draws; erasing the cells under the
+    // picture's first row makes it draw there first.
+    resetStyle();
+    control("\x1b[");
+    appendNumber(columns);
+    control("X");
+  }
+  picture(encoded);
   cursorKnown_ = false;
   styleKnown_ = false;
 }

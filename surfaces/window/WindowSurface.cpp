@@ -38,7 +38,6 @@ constexpr int kFallbackHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
-constexpr const char* kPausedNote = " (paused: any key goes on)";
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -344,7 +343,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
 void WindowSurface::Host::showStateInTitle() {
   std::string title = kTitle;
   if (recording.running()) title += " - recording " + recording.name();
-  if (pause.held()) title += kPausedNote;
+  if (pause.held()) title += std::string(" (").append(kPausedText) + ")";
   if (window == nullptr || title == shownTitle) return;
   shownTitle = title;
   SDL_SetWindowTitle(window, title.c_str());

@@ -33,6 +33,13 @@ TEST(SymbolsTest, QuadrantPatternsGiveTheirSymbols) {
   for (const Case& c : cases) EXPECT_EQ(QuadrantSymbol(c.pattern), c.symbol) << c.pattern;
 }
 
+TEST(SymbolsTest, HalfBlockPatternsGiveTheirSymbols) {
+  EXPECT_EQ(HalfBlockSymbol(0), U' ');
+  EXPECT_EQ(HalfBlockSymbol(1), U'▀');
+  EXPECT_EQ(HalfBlockSymbol(2), U'▄');
+  EXPECT_EQ(HalfBlockSymbol(3), U'█');
+}
+
 TEST(SymbolsTest, ThePictureKeepsFourToThreeInTheMiddle) {
   struct Case {
     int rows;
@@ -107,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ThinLineTest,
                                            std::tuple{SymbolSet::Sextants, 25, 80},
                                            std::tuple{SymbolSet::Sextants, 200, 400},
                                            std::tuple{SymbolSet::Quadrants, 50, 160},
-                                           std::tuple{SymbolSet::Quadrants, 25, 40}));
+                                           std::tuple{SymbolSet::Quadrants, 25, 40},
+                                           std::tuple{SymbolSet::HalfBlocks, 50, 160},
+                                           std::tuple{SymbolSet::HalfBlocks, 25, 80},
+                                           std::tuple{SymbolSet::HalfBlocks, 8, 20}));
 
 // Mapping again only over the changed pixels gives the grid a whole
 // mapping gives, at the grid sizes where cells cover fractions of pixels.
