@@ -17,6 +17,7 @@ struct TerminalFacts {
   std::string_view colourTerm;  // COLORTERM
   std::string_view tmuxPane;    // TMUX_PANE
   bool insideTmux = false;      // TMUX is set
+  bool insideScreen = false;    // STY is set: GNU screen
   // --terminal-graphics; none chooses by what the terminal database knows.
   std::optional<GraphicsKind> graphicsChoice;
   int terminfoColours = -1;  // -1 when terminfo has no entry for TERM

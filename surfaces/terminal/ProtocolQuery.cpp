@@ -101,9 +101,9 @@ ProtocolAnswers AskTerminal(int descriptor, const std::string& query,
   return answers;
 }
 
-std::string QueryOf(bool cellSize, ImageRoute route) {
+std::string QueryOf(bool kitty, bool cellSize, ImageRoute route) {
   TerminalOutput output(ColourDepth::Sixteen, route);
-  output.askTerminal(cellSize);
+  output.askTerminal(kitty, cellSize);
   return output.bytes();
 }
 
@@ -161,14 +161,15 @@ std::string LearnTerminal(int descriptor, bool cellSize, TerminalFacts& facts,
   // protocol, and its database entry says so.
   ProtocolAnswers answers;
   if (!facts.term.starts_with("linux")) {
-    answers = AskTerminal(descriptor, QueryOf(cellSize, ImageRoute::Direct), kAnswerWait,
-                          typedEarly);
+    bool multiplexed = facts.insideTmux || facts.insideScreen;
+    answers = AskTerminal(descriptor, QueryOf(!multiplexed, cellSize, ImageRoute::Direct),
+                          kAnswerWait, typedEarly);
   }
   // tmux answers for itself; a tmux built with sixels announces them.
   if (facts.insideTmux && answers.answered && !answers.sixels &&
       TmuxPassesThrough(facts.tmuxPane, kAnswerWait).value_or(false)) {
     ProtocolAnswers outside = AskTerminal(
-        descriptor, QueryOf(cellSize, ImageRoute::ThroughTmux), kAnswerWait, typedEarly);
+        descriptor, QueryOf(true, cellSize, ImageRoute::ThroughTmux), kAnswerWait, typedEarly);
     if (outside.answered) {
       if (outside.sixels || outside.kitty) facts.route = ImageRoute::ThroughTmux;
       answers = outside;

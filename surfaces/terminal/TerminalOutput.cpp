@@ -200,9 +200,11 @@ void TerminalOutput::newLine() {
   cursorKnown_ = false;
 }
 
-void TerminalOutput::askTerminal(bool cellSize) {
-  picture(cellSize ? "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[16t\x1b[c"
-                   : "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q\x1b[c");
+void TerminalOutput::askTerminal(bool kitty, bool cellSize) {
+  std::string questions = kitty ? "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q" : "\x1b[>q";
+  if (cellSize) questions += "\x1b[16t";
+  questions += "\x1b[c";
+  picture(questions);
 }
 
 void TerminalOutput::picture(std::string_view sequence) {
@@ -219,18 +221,26 @@ void TerminalOutput::picture(std::string_view sequence) {
   control("\x1b\\");
 }
 
-void TerminalOutput::image(int row, int column, int columns, std::string_view encoded) {
+void TerminalOutput::image(int row, int column, std::string_view encoded) {
   moveTo(row, column);
   if (route_ == ImageRoute::ThroughTmux) {
     // tmux hands a passthrough on at once, but moves the outer terminal's
-    // cursor only when it next draws; erasing the cells under the
-    // picture's first row makes it draw there first.
+    // cursor only when it next draws: erasing the one cell under the
+    // picture's corner makes it go there first (erasing more would leave
+    // it at the end of the run, where tmux erases from a line's start).
     resetStyle();
-    control("\x1b[");
-    appendNumber(columns);
-    control("X");
+    control("\x1b[1X");
   }
-  picture(encoded);
+  if (route_ == ImageRoute::ThroughTmux) {
+    // The picture moves the outer cursor behind tmux's back: it is put
+    // back where tmux left it.
+    std::string kept = "\x1b" "7";
+    kept.append(encoded);
+    kept += "\x1b" "8";
+    picture(kept);
+  } else {
+    picture(encoded);
+  }
   cursorKnown_ = false;
   styleKnown_ = false;
 }

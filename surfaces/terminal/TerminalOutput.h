@@ -75,16 +75,17 @@ class TerminalOutput {
   // Every picture of the kitty graphics protocol taken off the screen.
   void deleteImages() { picture("\x1b_Ga=d,d=A\x1b\\"); }
   // Asks what the terminal is and which image protocols it has: a kitty
-  // graphics query of a one-pixel picture, its name and version (XTVERSION),
-  // the size of its cells in pixels where asked, then the primary device
-  // attributes, which every terminal answers, so their reply ends the wait
-  // for the others. Through tmux the terminal outside is asked.
-  void askTerminal(bool cellSize);
+  // graphics query of a one-pixel picture where kitty is asked about (a
+  // multiplexer would take it for a title), its name and version
+  // (XTVERSION), the size of its cells in pixels where asked, then the
+  // primary device attributes, which every terminal answers, so their reply
+  // ends the wait for the others. Through tmux the terminal outside is asked.
+  void askTerminal(bool kitty, bool cellSize);
   // Carriage return and line feed, for text printed on the user's screen.
   void newLine();
   // A picture already encoded by an image protocol's encoder, with its top
-  // left corner at the cell (row, column); it is columns cells wide.
-  void image(int row, int column, int columns, std::string_view encoded);
+  // left corner at the cell (row, column).
+  void image(int row, int column, std::string_view encoded);
   // Where the cursor stands is no longer known (after a resize, say).
   void forgetCursor() { cursorKnown_ = false; }
 

@@ -158,7 +158,7 @@ void TerminalSurface::presentImage() {
   std::string encoded =
       images_->encode(memory_->plane, PaletteOf(*memory_), area, cellWidth, cellHeight);
   output_.deleteImages();
-  output_.image(area.top, area.left, area.columns, encoded);
+  output_.image(area.top, area.left, encoded);
 }
 
 void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHeight) {
@@ -177,7 +177,7 @@ void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHei
   sixelPalette_ = palette;
   sixelsComplete_ = true;
   for (const SixelImage& image : sixels_->refresh(memory.plane, palette, memory.changed, whole)) {
-    output_.image(image.part.top, image.part.left, image.part.columns, image.bytes);
+    output_.image(image.part.top, image.part.left, image.bytes);
   }
 }
 

@@ -108,6 +108,7 @@ TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice)
   facts.colourTerm = Environment("COLORTERM");
   facts.insideTmux = !Environment("TMUX").empty();
   facts.tmuxPane = Environment("TMUX_PANE");
+  facts.insideScreen = !Environment("STY").empty();
   facts.graphicsChoice = graphicsChoice;
   if (!term.empty() && term != "dumb") {
     facts.terminfoColours = TerminfoColours(term.c_str(), descriptor_);
