@@ -119,6 +119,12 @@ GridSize SmallestTerminalFor(const DisplayMemory& memory) {
   return {std::max(LastRowWithCharacters(memory) + 1, 1), memory.mode.columns};
 }
 
+bool ShowsScreen(const DisplayMemory& memory, GridSize size) {
+  GridSize needed = SmallestTerminalFor(memory);
+  bool tallEnough = !memory.mode.isGraphics() || size.rows >= needed.rows;
+  return size.columns >= needed.columns && tallEnough;
+}
+
 PictureArea TextScreenArea(const DisplayMemory& memory, GridSize size) {
   PictureArea area;
   area.columns = std::min(memory.mode.columns, size.columns);

@@ -20,11 +20,16 @@ struct GridSize {
   friend bool operator==(const GridSize&, const GridSize&) = default;
 };
 
-// The smallest terminal that shows the memory's screen: a text mode's
-// columns and its rows down to the last that holds a character (the rows
-// below are empty and may be cut), or 20 × 8 cells for a graphics mode,
-// where a scaled picture still shows the trail.
+// The smallest terminal that shows the memory's screen whole: a text
+// mode's columns and its rows down to the last that holds a character (the
+// rows below are empty and may be cut), or 20 × 8 cells for a graphics
+// mode, where a scaled picture still shows the trail.
 GridSize SmallestTerminalFor(const DisplayMemory& memory);
+
+// Whether a grid of size shows the screen rather than the notice: a
+// graphics mode from the smallest size on; a text mode wherever its
+// columns fit, a grid shorter than its used rows showing the top of it.
+bool ShowsScreen(const DisplayMemory& memory, GridSize size);
 
 // The cells of a grid of size that show the text screen: centred where the
 // grid is larger; from the top, with empty rows cut at the bottom, where it

@@ -86,8 +86,7 @@ void TerminalSurface::present() {
 }
 
 bool TerminalSurface::fitsScreen() const {
-  GridSize needed = SmallestTerminalFor(*memory_);
-  return size_.rows >= needed.rows && size_.columns >= needed.columns;
+  return ShowsScreen(*memory_, {size_.rows, size_.columns});
 }
 
 void TerminalSurface::presentCells() {

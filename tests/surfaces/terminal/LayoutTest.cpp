@@ -45,6 +45,26 @@ TEST(LayoutTest, TheSmallestTerminalIsTheScreensUsedRowsOrTwentyByEightForGraphi
   EXPECT_EQ(SmallestTerminalFor(graphics), (GridSize{8, 20}));
 }
 
+TEST(LayoutTest, OnlyANarrowTerminalOrOneSmallerThanTwentyByEightGetsTheNotice) {
+  DisplayMemory graphics;
+  graphics.mode = {ibm::kGraphics640x350, 80, 25, 640, 350};
+  struct Case {
+    const DisplayMemory& memory;
+    GridSize grid;
+    bool shown;
+  };
+  DisplayMemory text = TextDownToRow20();
+  const Case cases[] = {
+      {text, {24, 80}, true},     {text, {12, 80}, true},     {text, {30, 79}, false},
+      {graphics, {8, 20}, true},  {graphics, {7, 60}, false}, {graphics, {40, 19}, false},
+      {graphics, {24, 80}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShowsScreen(c.memory, c.grid), c.shown)
+        << c.memory.mode.isGraphics() << " " << c.grid.columns << "x" << c.grid.rows;
+  }
+}
+
 TEST(LayoutTest, TheNoticeTakesTheLongestWordingThatFitsAndKeepsNumbersWhole) {
   struct Case {
     const char* name;
