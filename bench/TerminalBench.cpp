@@ -85,6 +85,38 @@ BENCHMARK(BM_SymbolRefresh)
     ->Args({25, 80, 4})
     ->Unit(benchmark::kMicrosecond);
 
+// One refresh as the surface does it in the show, after the nine frames
+// the start speed draws in a present's 33 ms: only the cells over the
+// pixels the frames changed mapped again, the changed cells written.
+void BM_SymbolChangedRefresh(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  int columns = static_cast<int>(state.range(1));
+  Show show;
+  PictureArea area = FitPicture(rows, columns, 2.0);
+  SymbolMapper mapper;
+  mapper.layout(640, 350, area, SymbolSet::Sextants);
+  CellGrid shown;
+  shown.resize(rows, columns);
+  CellGrid next = shown;
+  TerminalOutput output(ColourDepth::TrueColour);
+  platform::Palette palette = platform::PaletteOf(show.memory());
+  mapper.map(show.memory().plane, palette, next);
+  DrawChanges(shown, next, output);
+  double bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    show.clearChanged();
+    show.step(9);
+    output.clearBytes();
+    state.ResumeTiming();
+    mapper.mapChanged(show.memory().plane, palette, show.memory().changed, next);
+    DrawChanges(shown, next, output);
+    bytes += static_cast<double>(output.bytes().size());
+  }
+  state.counters["bytes_per_refresh"] = bytes / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SymbolChangedRefresh)->Args({50, 160})->Args({25, 80})->Unit(benchmark::kMicrosecond);
+
 // The whole frame at once, with nothing shown before: the cost of a resize.
 void BM_SymbolFullFrame(benchmark::State& state) {
   int rows = static_cast<int>(state.range(0));

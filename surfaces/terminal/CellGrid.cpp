@@ -1,6 +1,8 @@
 #include "surfaces/terminal/CellGrid.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/font/Font.h"
 #include "surfaces/terminal/Layout.h"
@@ -14,7 +16,12 @@ void CellGrid::resize(int rows, int columns) {
 }
 
 void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output) {
+  static_assert(std::has_unique_object_representations_v<TerminalCell>,
+                "equal cells are equal bytes");
+  auto rowBytes = static_cast<std::size_t>(next.columns()) * sizeof(TerminalCell);
   for (int row = 0; row < next.rows(); ++row) {
+    // Most rows did not change: one comparison of their bytes tells.
+    if (std::memcmp(&shown.at(row, 0), &next.at(row, 0), rowBytes) == 0) continue;
     for (int column = 0; column < next.columns(); ++column) {
       const TerminalCell& wanted = next.at(row, column);
       TerminalCell& current = shown.at(row, column);

@@ -116,8 +116,8 @@ ProtocolAnswers ReadProtocolAnswers(std::string_view bytes, std::string& other) 
       std::size_t end = bytes.find(kStringEnd);
       if (end == std::string_view::npos) return answers;
       if (bytes.starts_with(kVersionReplyStart)) {
-        answers.version = Printable(
-            bytes.substr(kVersionReplyStart.size(), end - kVersionReplyStart.size()));
+        answers.version =
+            Printable(bytes.substr(kVersionReplyStart.size(), end - kVersionReplyStart.size()));
       } else {
         std::string_view reply =
             bytes.substr(kKittyReplyStart.size(), end - kKittyReplyStart.size());

@@ -7,11 +7,13 @@
 // one pixel thin that must stay visible when a part covers several pixels.
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "platform/DisplayMemory.h"
 #include "capture/picture/Picture.h"
+#include "platform/ChangedArea.h"
+#include "platform/DisplayMemory.h"
 #include "surfaces/terminal/CellGrid.h"
 
 namespace orbivane::platform::terminal {
@@ -44,11 +46,14 @@ class SymbolMapper {
   // colour other than the cell's background: the background is colour 0
   // where the cell has any, else its most frequent colour.
   void map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid,
-           const CellStyle& margin = {}) const;
-  // Maps again only the cells over the pixels in changed; the rest of the
-  // grid stays as the last map() of the same layout and palette left it.
-  void mapChanged(const IndexedPlane& plane, const Palette& palette,
-                  const std::vector<PixelRect>& changed, CellGrid& grid) const;
+           const CellStyle& margin = {});
+  // Maps again only the cells holding pixels that differ from the plane as
+  // last mapped, looking only in the tiles marked in changed; the rest of
+  // the grid stays as the last map() of the same layout and palette left
+  // it. Mapping is the dearest part of a refresh, and a tile marked for a
+  // line crossing it covers several cells the line misses.
+  void mapChanged(const IndexedPlane& plane, const Palette& palette, const ChangedArea& changed,
+                  CellGrid& grid);
 
  private:
   struct Span {
@@ -59,8 +64,17 @@ class SymbolMapper {
   // The cells [first, last] whose parts cover any pixel of [begin, end).
   static std::pair<int, int> CellsOver(const std::vector<Span>& spans, int partsPerCell, int begin,
                                        int end);
+  // visit(part, rows, columns) for each part of the cell, numbered row by row.
+  template <typename Visit>
+  void forEachPart(int row, int column, Visit visit) const;
   TerminalCell mapCell(const IndexedPlane& plane, const Palette& palette, int row,
                        int column) const;
+  // The first and last pixel of [left, right) in row y that differ from
+  // mapped_, which they are copied to; none when all are the same.
+  std::optional<std::pair<int, int>> takeChanges(const IndexedPlane& plane, int y, int left,
+                                                 int right);
+  // Notes the cells of rows × columns (first and last of each) as candidates.
+  void addCandidates(std::pair<int, int> rows, std::pair<int, int> columns);
 
   PictureArea area_{};
   int planeWidth_ = 0;
@@ -70,6 +84,14 @@ class SymbolMapper {
   int partColumns_ = 2;
   std::vector<Span> columnSpans_;  // one per part column of the area
   std::vector<Span> rowSpans_;     // one per part row of the area
+  // The cells [first, last] over each pixel column and row of the plane.
+  std::vector<std::pair<int, int>> columnCells_;
+  std::vector<std::pair<int, int>> rowCells_;
+  // The plane's pixels as the grid shows them.
+  std::vector<std::uint8_t> mapped_;
+  // The cells a mapChanged() looks at, and which of the area's are among them.
+  std::vector<int> candidates_;
+  std::vector<std::uint8_t> isCandidate_;
 };
 
 }  // namespace orbivane::platform::terminal

@@ -234,9 +234,13 @@ void TerminalOutput::image(int row, int column, std::string_view encoded) {
   if (route_ == ImageRoute::ThroughTmux) {
     // The picture moves the outer cursor behind tmux's back: it is put
     // back where tmux left it.
-    std::string kept = "\x1b" "7";
+    std::string kept =
+        "\x1b"
+        "7";
     kept.append(encoded);
-    kept += "\x1b" "8";
+    kept +=
+        "\x1b"
+        "8";
     picture(kept);
   } else {
     picture(encoded);

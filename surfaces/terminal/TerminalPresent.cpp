@@ -1,14 +1,13 @@
-#include "surfaces/terminal/TerminalSurface.h"
-
 #include <algorithm>
 #include <chrono>
 #include <string>
 
-#include "platform/font/Font.h"
 #include "capture/picture/Picture.h"
+#include "platform/font/Font.h"
 #include "surfaces/terminal/ImageProtocol.h"
 #include "surfaces/terminal/Layout.h"
 #include "surfaces/terminal/Sixels.h"
+#include "surfaces/terminal/TerminalSurface.h"
 
 // The terminal display's presents: cells of symbols or text, pictures of an
 // image protocol, and plain lines once a text screen stands still.
@@ -121,7 +120,7 @@ void TerminalSurface::presentCells() {
       symbols_.map(memory.plane, palette, next_, margin);
       PlaceMarginNote(wanted, area, next_, capabilities_.depth);
     } else {
-      symbols_.mapChanged(memory.plane, palette, memory.changed.rectangles(), next_);
+      symbols_.mapChanged(memory.plane, palette, memory.changed, next_);
     }
     symbolsMapped_ = true;
     mappedPalette_ = palette;

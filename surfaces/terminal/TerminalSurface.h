@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Surface.h"
 #include "platform/PauseKey.h"
+#include "platform/Surface.h"
 #include "surfaces/terminal/Capabilities.h"
 #include "surfaces/terminal/CellGrid.h"
 #include "surfaces/terminal/InputDecoder.h"
@@ -61,7 +61,9 @@ class TerminalSurface final : public Surface {
   };
   // From the terminal's window size, or its answer where that has no pixels.
   Size querySize() const;
-  TerminalOutput newOutput() const { return TerminalOutput(capabilities_.depth, capabilities_.route); }
+  TerminalOutput newOutput() const {
+    return TerminalOutput(capabilities_.depth, capabilities_.route);
+  }
 
   void presentCells();
   // What the margin is to say now.

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PauseKey.h"
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
 #include "surfaces/window/FramebufferPresenter.h"
 #include "surfaces/window/HostConnection.h"

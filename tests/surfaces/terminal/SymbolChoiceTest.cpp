@@ -29,7 +29,9 @@ TEST(SymbolChoiceTest, EachTerminalGetsTheSymbolsItDraws) {
   const Case cases[] = {
       {"no answer, nothing known", "", {{"TERM", "xterm-256color"}}, kQuadrants},
       {"the Linux console", "", {{"TERM", "linux"}}, GraphicsKind::HalfBlocks},
-      {"the Linux console in 16 colours", "", {{"TERM", "linux-16color"}},
+      {"the Linux console in 16 colours",
+       "",
+       {{"TERM", "linux-16color"}},
        GraphicsKind::HalfBlocks},
       {"kitty", "kitty(0.31.0)", {}, kSextants},
       {"kitty at the first version that draws them", "kitty(0.20.0)", {}, kSextants},
@@ -46,16 +48,22 @@ TEST(SymbolChoiceTest, EachTerminalGetsTheSymbolsItDraws) {
       {"a VTE terminal", "", {{"VTE_VERSION", "6800"}}, kSextants},
       {"an older VTE terminal", "", {{"VTE_VERSION", "6203"}}, kQuadrants},
       {"kitty by its window", "", {{"KITTY_WINDOW_ID", "3"}}, kSextants},
-      {"WezTerm by its program", "",
+      {"WezTerm by its program",
+       "",
        {{"TERM_PROGRAM", "WezTerm"}, {"TERM_PROGRAM_VERSION", "20230712-072601-f4abf8fd"}},
        kSextants},
-      {"WezTerm by its executable", "", {{"WEZTERM_EXECUTABLE", "/usr/bin/wezterm-gui"}},
+      {"WezTerm by its executable",
+       "",
+       {{"WEZTERM_EXECUTABLE", "/usr/bin/wezterm-gui"}},
        kSextants},
-      {"ghostty by its program", "",
+      {"ghostty by its program",
+       "",
        {{"TERM_PROGRAM", "ghostty"}, {"TERM_PROGRAM_VERSION", "1.0.1"}},
        kSextants},
       {"an Apple terminal", "", {{"TERM_PROGRAM", "Apple_Terminal"}}, kQuadrants},
-      {"GNU screen in kitty", "", {{"STY", "1234.pts-0.host"}, {"KITTY_WINDOW_ID", "1"}},
+      {"GNU screen in kitty",
+       "",
+       {{"STY", "1234.pts-0.host"}, {"KITTY_WINDOW_ID", "1"}},
        kQuadrants},
   };
   for (const Case& c : cases) EXPECT_EQ(Chosen(c.version, c.environment), c.symbols) << c.name;
@@ -68,8 +76,9 @@ TEST(SymbolChoiceTest, VersionsCompareNumberByNumber) {
     bool atLeast;
   };
   const Case cases[] = {
-      {"0.20.0", "0.20.0", true}, {"0.100.1", "0.20.0", true}, {"0.9", "0.20.0", false},
-      {"1.8", "1.8.0", true},     {"3.3a", "3.3", true},        {"", "1.0.0", false},
+      {"0.20.0", "0.20.0", true}, {"0.100.1", "0.20.0", true},
+      {"0.9", "0.20.0", false},   {"1.8", "1.8.0", true},
+      {"3.3a", "3.3", true},      {"", "1.0.0", false},
       {"7200", "6400", true},     {"20210814-1", "20210814", true},
   };
   for (const Case& c : cases) {
