@@ -2,41 +2,50 @@
 
 #include <cstdio>
 #include <span>
+#include <utility>
 
-#include "platform/keys/Utf8.h"
+#include "capture/recording/Formats.h"
+#include "platform/Messages.h"
 
 namespace orbivane::cli {
 namespace {
 
-void AppendEscaped(std::string& out, std::string_view bytes) {
-  for (char byte : bytes) {
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(byte));
-    out += escaped;
-  }
-}
+using platform::Printable;
+using platform::SurfaceChoice;
+using platform::window::ScaleMode;
 
-bool ControlCharacter(char32_t character) {
-  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
-}
-
-std::optional<DisplayChoice> DisplayNamed(std::string_view name) {
-  if (name == "window") return DisplayChoice::Window;
-  if (name == "terminal") return DisplayChoice::Terminal;
-  if (name == "offscreen") return DisplayChoice::Offscreen;
-  if (name == "none") return DisplayChoice::None;
+std::optional<SurfaceChoice> DisplayNamed(std::string_view name) {
+  if (name == "window") return SurfaceChoice::Window;
+  if (name == "terminal") return SurfaceChoice::Terminal;
+  if (name == "offscreen") return SurfaceChoice::Offscreen;
+  if (name == "none") return SurfaceChoice::None;
   return std::nullopt;
 }
 
-std::optional<ScaleChoice> ScaleNamed(std::string_view name) {
-  if (name == "sharp") return ScaleChoice::Sharp;
-  if (name == "nearest") return ScaleChoice::Nearest;
-  if (name == "integer") return ScaleChoice::Integer;
+std::optional<platform::Adapter> AdapterNamed(std::string_view name) {
+  using platform::Adapter;
+  if (name == "ega") return Adapter::Ega;
+  if (name == "vga") return Adapter::Vga;
+  if (name == "cga") return Adapter::Cga;
+  if (name == "mono") return Adapter::Monochrome;
+  return std::nullopt;
+}
+
+std::string ApplyAdapter(Options& options, std::string_view value) {
+  options.adapter = AdapterNamed(value);
+  if (!options.adapter) return "unknown adapter '" + Printable(value) + "'";
+  return {};
+}
+
+std::optional<ScaleMode> ScaleNamed(std::string_view name) {
+  if (name == "sharp") return ScaleMode::Sharp;
+  if (name == "nearest") return ScaleMode::Nearest;
+  if (name == "integer") return ScaleMode::Integer;
   return std::nullopt;
 }
 
 std::string ApplyScale(Options& options, std::string_view value) {
-  std::optional<ScaleChoice> choice = ScaleNamed(value);
+  std::optional<ScaleMode> choice = ScaleNamed(value);
   if (!choice) return "unknown scaling '" + Printable(value) + "'";
   options.scale = *choice;
   return {};
@@ -50,10 +59,11 @@ struct LongOption {
   // Null for an option without a value; otherwise what the value does.
   ApplyValue apply = nullptr;
   bool Options::*flag = nullptr;  // set by an option without a value
+  OptionWords words = {};
 };
 
 std::string ApplyDisplay(Options& options, std::string_view value) {
-  std::optional<DisplayChoice> choice = DisplayNamed(value);
+  std::optional<SurfaceChoice> choice = DisplayNamed(value);
   if (!choice) return "unknown display '" + Printable(value) + "'";
   options.display = *choice;
   return {};
@@ -81,16 +91,54 @@ std::string ApplyScreenshot(Options& options, std::string_view value) {
 }
 
 std::string ApplyRecord(Options& options, std::string_view value) {
-  if ((!value.ends_with(".gif") && !value.ends_with(".mp4")) || value.size() == 4) {
+  if (!platform::recording::FormatNamed(value)) {
     return "--record needs a file name ending in .gif or .mp4";
   }
   options.record = std::string(value);
   return {};
 }
 
+// A number of seconds greater than 0, in microseconds: whole, or with up to
+// six decimals ("10", "2.5").
+std::optional<platform::ProgramTime> SecondsNamed(std::string_view text) {
+  constexpr std::size_t kMostWholeDigits = 9;
+  constexpr std::size_t kMostDecimals = 6;
+  std::size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view decimals = point == std::string_view::npos ? "" : text.substr(point + 1);
+  if (whole.empty() || whole.size() > kMostWholeDigits || decimals.size() > kMostDecimals ||
+      (point != std::string_view::npos && decimals.empty())) {
+    return std::nullopt;
+  }
+  std::int64_t micro = 0;
+  for (char digit : whole) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    micro = micro * 10 + (digit - '0');
+  }
+  std::int64_t place = 1'000'000;
+  micro *= place;
+  for (char digit : decimals) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    place /= 10;
+    micro += (digit - '0') * place;
+  }
+  if (micro == 0) return std::nullopt;
+  return platform::ProgramTime(micro);
+}
+
+std::string ApplyRecordSeconds(Options& options, std::string_view value) {
+  options.recordLength = SecondsNamed(value);
+  if (!options.recordLength) {
+    return "--record-seconds needs a number of seconds greater than 0, not '" + Printable(value) +
+           "'";
+  }
+  return {};
+}
+
 std::string ApplyShape(Options& options, std::string_view value) {
   if (value != "native" && value != "4:3") return "unknown shape '" + Printable(value) + "'";
-  options.shape = value == "native" ? Shape::Native : Shape::Monitor;
+  options.shape =
+      value == "native" ? platform::PictureShape::Native : platform::PictureShape::Monitor;
   return {};
 }
 
@@ -127,19 +175,129 @@ std::string ApplyTimeOfDay(Options& options, std::string_view value) {
   return {};
 }
 
+std::string ApplyKeys(Options& options, std::string_view value) {
+  platform::keys::KeyScriptReading reading =
+      platform::keys::ReadKeyScript(value, platform::keys::KeyScriptForm::Polls);
+  if (!reading.error.empty()) return "--keys: " + reading.error;
+  options.typedKeys = std::move(reading.script);
+  return {};
+}
+
 constexpr LongOption kLongOptions[] = {
-    {"display", ApplyDisplay},
-    {"full-screen", nullptr, &Options::fullScreen},
-    {"help", nullptr, &Options::help},
-    {"keys-from-display", nullptr, &Options::keysFromDisplay},
-    {"record", ApplyRecord},
-    {"scale", ApplyScale},
-    {"screenshot", ApplyScreenshot},
-    {"shape", ApplyShape},
-    {"terminal-graphics", ApplyTerminalGraphics},
-    {"text-to-display", nullptr, &Options::textToDisplay},
-    {"time-of-day", ApplyTimeOfDay},
-    {"version", nullptr, &Options::version},
+    {"adapter",
+     ApplyAdapter,
+     nullptr,
+     {.value = "ega|vga|cga|mono",
+      .summary = "the machine of the day the screen stands for, on every display: ega, an EGA "
+                 "with its colour display (the default); vga; cga, which has no 640x350 mode; "
+                 "mono, a monochrome adapter",
+      .details = "By default a terminal of 50 rows stands for a VGA, and one without colours "
+                 "for a monochrome adapter. A VGA runs the show as the EGA does. A CGA ends with "
+                 "the EGA message after the switch to 320x200. A monochrome adapter starts in "
+                 "its text mode, shown in three shades, and ends with the EGA message on the "
+                 "text screen."}},
+    {"display",
+     ApplyDisplay,
+     nullptr,
+     {.value = "window|terminal|offscreen|none",
+      .summary = "where the program is shown: window, an SDL2 window; terminal, the controlling "
+                 "terminal; offscreen, the screen in memory only, the keys from standard input; "
+                 "none, a process without a screen",
+      .details = "The window keeps the 4:3 shape of the old monitor, letterboxed, with sharp "
+                 "pixels. The terminal is /dev/tty, so standard input and output can still be "
+                 "redirected. The offscreen display needs standard input redirected. Without "
+                 "--display the window is chosen when a graphical display is named, else the "
+                 "terminal when the process has one, else the program runs without a screen."}},
+    {"full-screen", nullptr, &Options::fullScreen, {.summary = "start the window in full screen"}},
+    {"help",
+     nullptr,
+     &Options::help,
+     {.summary = "print the usage and exit", .alias = "-h", .answeredAlone = true}},
+    {"keys",
+     ApplyKeys,
+     nullptr,
+     {.value = "KEYS",
+      .summary = "keys typed at start, one a key poll, before any other: %XX is the byte XX "
+                 "(hex), ~N is N polls without a key, any other character is its own key",
+      .details = "Once they are used up the keys come from the display or a redirected standard "
+                 "input, as they always do. The show polls once a frame, so --keys=x~100B starts "
+                 "the show and presses B a hundred frames later. The same text is the web page's "
+                 "play= parameter."}},
+    {"keys-from-display",
+     nullptr,
+     &Options::keysFromDisplay,
+     {.summary = "take the keys from the window or the terminal even when standard input is "
+                 "redirected",
+      .details = "A desktop menu starts programs with /dev/null as standard input, which would "
+                 "end the program at the help screen. Not with --display=offscreen, which has no "
+                 "keys of its own."}},
+    {"record",
+     ApplyRecord,
+     nullptr,
+     {.value = "FILE.gif|FILE.mp4",
+      .summary = "record the show to FILE, an animated GIF or an H.264 video, on the program's "
+                 "own clock",
+      .details = "A frame is taken every 20 ms of program time, which the pacing of the show "
+                 "sets, so the recording plays at the show's speed however loaded the machine "
+                 "was; on the offscreen display the program does not wait at all while it "
+                 "records. A file that cannot be written ends the program with status 1."}},
+    {"record-seconds",
+     ApplyRecordSeconds,
+     nullptr,
+     {.value = "S",
+      .summary = "end the recording after S seconds of program time (as 10 or 2.5); on the "
+                 "offscreen display the run ends then too, with status 0",
+      .details = "It needs --record."}},
+    {"scale",
+     ApplyScale,
+     nullptr,
+     {.value = "sharp|nearest|integer",
+      .summary = "how the window scales the screen: sharp, whole multiples and then a blend of "
+                 "only the pixels on an edge (the default); nearest, the pixel under each point; "
+                 "integer, whole multiples only, centred"}},
+    {"screenshot",
+     ApplyScreenshot,
+     nullptr,
+     {.value = "FILE.png",
+      .summary = "when the program ends, write its last screen to FILE, at the screen's own "
+                 "resolution unless --shape=4:3",
+      .details = "The file is checked before the start: one that could not be written is a bad "
+                 "option. After Esc the last screen is empty, all in the background colour, as "
+                 "Esc clears the screen before the program ends."}},
+    {"shape",
+     ApplyShape,
+     nullptr,
+     {.value = "native|4:3",
+      .summary = "screenshots and recordings at the screen's own resolution (640x350 in the "
+                 "show) or in the old monitor's 4:3 shape (640x480); by default 4:3, but "
+                 "--screenshot keeps the screen's own resolution"}},
+    {"terminal-graphics",
+     ApplyTerminalGraphics,
+     nullptr,
+     {.value = "sextants|quadrants|sixels|kitty",
+      .summary = "how the terminal shows pixels: block symbols or an image protocol; by default "
+                 "what the terminal announces",
+      .details = "At the start the terminal is asked (its device attributes, and a kitty "
+                 "graphics query); when it does not answer, its entry in libchafa's terminal "
+                 "database decides; else sextants. A protocol chosen here that the terminal did "
+                 "not announce is warned of at the end."}},
+    {"text-to-display",
+     nullptr,
+     &Options::textToDisplay,
+     {.summary = "show printed text (the help screen, the messages) on the screen even when "
+                 "standard output is redirected"}},
+    {"time-of-day",
+     ApplyTimeOfDay,
+     nullptr,
+     {.value = "HH:MM:SS[.hh]",
+      .summary = "the clock the program reads starts at that time of day and runs on from "
+                 "there, so a run can be repeated exactly",
+      .details = "Hours run from 00 to 23, and the hundredths are 00 when left out. The seconds "
+                 "seed the random numbers. Without it the program reads the local time."}},
+    {"version",
+     nullptr,
+     &Options::version,
+     {.summary = "print the version and the licence and exit", .answeredAlone = true}},
 };
 
 struct Lookup {
@@ -166,6 +324,14 @@ Lookup FindLongOption(std::string_view name, std::span<const LongOption> table) 
   return {nullptr, "option '--" + Printable(name) + "' is ambiguous; possibilities:" + candidates};
 }
 
+// The option without a value that argument is another spelling of.
+const LongOption* FindAlias(std::string_view argument, std::span<const LongOption> table) {
+  for (const LongOption& option : table) {
+    if (option.flag != nullptr && option.words.alias == argument) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
@@ -182,8 +348,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
       optionsEnded = true;
       continue;
     }
-    if (argument == "-h") {
-      options.help = true;
+    if (const LongOption* aliased = FindAlias(argument, kLongOptions)) {
+      options.*aliased->flag = true;
       continue;
     }
     if (!argument.starts_with("--")) {
@@ -220,82 +386,42 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
     result.error = option.apply(options, value);
     if (!result.error.empty()) return result;
   }
+  if (options.recordLength && !options.record) result.error = "--record-seconds needs --record";
   return result;
 }
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  std::string character;  // the bytes of the character being read
-  platform::keys::Utf8Reader reader;
-  using Outcome = platform::keys::Utf8Reader::Outcome;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    char byte = text[at];
-    switch (reader.feed(static_cast<std::uint8_t>(byte))) {
-      case Outcome::Character:
-        character += byte;
-        if (ControlCharacter(reader.character())) {
-          AppendEscaped(out, character);
-        } else {
-          out += character;
-        }
-        character.clear();
-        break;
-      case Outcome::Partial:
-        character += byte;
-        break;
-      case Outcome::Dropped:
-        character += byte;
-        AppendEscaped(out, character);
-        character.clear();
-        break;
-      case Outcome::NotTaken:
-        AppendEscaped(out, character);
-        character.clear();
-        --at;  // read again on its own
-        break;
-    }
-  }
-  AppendEscaped(out, character);
-  return out;
+std::vector<DescribedOption> DescribedOptions() {
+  std::vector<DescribedOption> described;
+  for (const LongOption& option : kLongOptions) described.push_back({option.name, option.words});
+  return described;
 }
 
-std::string_view Usage() {
-  return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
-         "                [--scale=sharp|nearest|integer]\n"
-         "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
-         "                [--time-of-day=HH:MM:SS[.hh]] [--keys-from-display] [--text-to-display]\n"
-         "                [--help] [--version]\n"
+std::string_view VersionText() {
+  return "orbivane " ORBIVANE_VERSION
          "\n"
-         "  --display=window     show the program in a window\n"
-         "  --display=terminal   show it in the controlling terminal\n"
-         "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
-         "  --display=none       run as a process without a screen\n"
-         "  --full-screen        start the window in full screen\n"
-         "  --scale=sharp        scale the window's picture by whole multiples, blending only\n"
-         "                       the pixels on an edge (default); nearest: the pixel under\n"
-         "                       each point; integer: whole multiples only, centred\n"
-         "  --terminal-graphics  how the terminal shows pixels (default: what it announces)\n"
-         "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
-         "  --record=FILE        record the show to FILE, on the program's own clock\n"
-         "  --shape=native|4:3   screenshots and recordings at the screen's own 640x350 or\n"
-         "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
-         "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
-         "                       and runs on from there, so a run can be repeated exactly\n"
-         "  --keys-from-display  take keys from the window or terminal even when standard\n"
-         "                       input is redirected (a desktop launcher gives /dev/null)\n"
-         "  --text-to-display    show printed text on the screen even when standard output\n"
-         "                       is redirected\n"
-         "\n"
-         "A value may follow its option after '=' or as the next argument; an option may\n"
-         "be shortened to any prefix that names only it; '--' ends the options.\n"
-         "\n"
-         "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n"
-         "Keys of the window: Alt+Enter or F11 full screen, Ctrl+Alt+S save the screen\n"
-         "as orbivane-N.png, Ctrl+Alt+R start or end a recording to orbivane-N.gif,\n"
-         "Pause hold the show until the next key.\n"
-         "Keys of the terminal: Pause (where the terminal sends it) or Ctrl+S hold the show\n"
-         "until the next key.\n";
+         "Copyright (C) 2026 The ORBIVANE developers\n"
+         "License MIT: <https://opensource.org/license/mit>\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+int UsageError(const std::string& message) {
+  platform::Say(message);
+  std::fputs("Try 'orbivane --help'.\n", stderr);
+  return kUsageStatus;
+}
+
+std::optional<int> AnswerWithoutRunning(const ParseResult& parsed) {
+  if (!parsed.error.empty()) return UsageError(parsed.error);
+  if (parsed.options.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::fputs(VersionText().data(), stdout);
+    return 0;
+  }
+  return std::nullopt;
 }
 
 }  // namespace orbivane::cli

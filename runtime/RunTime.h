@@ -12,10 +12,11 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/Surface.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramTime.h"
+#include "platform/Surface.h"
+#include "platform/keys/KeyScript.h"
 #include "runtime/errors/ErrorState.h"
 #include "runtime/screen/ScreenState.h"
 #include "runtime/surface/SurfaceDriver.h"
@@ -42,7 +43,9 @@ struct DisplayFacts {
   platform::DisplayReport report;
   bool canShowGraphics = true;
   bool canShow640x350 = true;
-  bool monochrome = false;
+  // Text is the monochrome text mode (IBM mode 7) for the whole run: the
+  // mode found at start was that one, or the display has no other.
+  bool monochromeText = false;
   // Set at start, consumed by the first screen service.
   bool mustSetMode = false;
   bool cursorStartedOnBottomRow = false;
@@ -56,6 +59,8 @@ struct DisplayFacts {
 
 struct KeyboardState {
   platform::KeyQueue keys;
+  // Keys typed at start, one a poll, before any other.
+  platform::keys::KeyScript typedKeys;
   bool enhanced = false;
   // Polls in a row that found no key while nothing was drawn.
   int emptyPolls = 0;
@@ -73,6 +78,9 @@ struct PacingState {
   platform::ProgramTime programTime{0};
   // Follows the screen through program time besides the display: a recording.
   platform::ProgramTimeObserver* observer = nullptr;
+  // The program ends once the observer is complete (a recording of a given
+  // length, which is all an offscreen run is for).
+  bool endWithObserver = false;
   // Program time runs without waiting for the machine's clock (a recording
   // on the offscreen display, which nobody watches).
   bool unpaced = false;

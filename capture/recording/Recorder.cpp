@@ -9,15 +9,12 @@
 #include <cstring>
 #include <utility>
 
+#include "capture/recording/Formats.h"
 #include "capture/recording/GifEncoder.h"
 #include "capture/recording/VideoEncoder.h"
 
 namespace orbivane::platform::recording {
 namespace {
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-  return text.size() > ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
 
 // A new file beside path, open for writing: its name in temporary.
 int CreateTemporary(const std::string& path, std::string& temporary) {
@@ -32,13 +29,10 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
 
 }  // namespace
 
-bool RecordableName(std::string_view path) {
-  return EndsWith(path, ".gif") || EndsWith(path, ".mp4");
-}
-
 std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape shape,
-                                          std::string& problem) {
-  if (!RecordableName(path)) {
+                                          std::string& problem, std::optional<ProgramTime> length) {
+  std::optional<RecordingFormat> format = FormatNamed(path);
+  if (!format) {
     problem = "the file name must end in .gif or .mp4";
     return nullptr;
   }
@@ -49,7 +43,7 @@ std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape 
     return nullptr;
   }
   std::unique_ptr<Encoder> encoder;
-  if (EndsWith(path, ".gif")) {
+  if (*format == RecordingFormat::Gif) {
     encoder = OpenGifEncoder(file, kFrameStep, problem);
   } else {
     ::close(file);
@@ -59,15 +53,15 @@ std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape 
     unlink(temporary.c_str());
     return nullptr;
   }
-  return std::make_unique<Recorder>(path, std::move(temporary), std::move(encoder), shape);
+  return std::make_unique<Recorder>(path, std::move(temporary), std::move(encoder), shape, length);
 }
 
 Recorder::Recorder(std::string path, std::string temporary, std::unique_ptr<Encoder> encoder,
-                   PictureShape shape)
+                   PictureShape shape, std::optional<ProgramTime> length)
     : path_(std::move(path)),
       temporary_(std::move(temporary)),
       encoder_(std::move(encoder)),
-      sampler_(shape, *encoder_) {}
+      sampler_(shape, *encoder_, length) {}
 
 Recorder::~Recorder() {
   if (!finished_) {
@@ -76,12 +70,16 @@ Recorder::~Recorder() {
   }
 }
 
-bool Recorder::screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
-  if (finished_ || !problem_.empty()) return problem_.empty();
-  if (std::string problem = sampler_.hold(memory, from, to); !problem.empty()) {
-    abandon(std::move(problem));
+ObserverState Recorder::screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
+  if (!finished_ && problem_.empty()) {
+    if (std::string problem = sampler_.hold(memory, from, to); !problem.empty()) {
+      abandon(std::move(problem));
+    } else if (sampler_.full()) {
+      settle(sampler_.close());
+    }
   }
-  return problem_.empty();
+  if (!problem_.empty()) return ObserverState::Failed;
+  return finished_ ? ObserverState::Complete : ObserverState::Following;
 }
 
 void Recorder::programEnds(const DisplayMemory& memory, ProgramTime at) {
@@ -91,7 +89,11 @@ void Recorder::programEnds(const DisplayMemory& memory, ProgramTime at) {
 
 void Recorder::finish(const DisplayMemory& memory) {
   if (finished_ || !problem_.empty()) return;
-  if (std::string problem = sampler_.end(memory); !problem.empty()) {
+  settle(sampler_.end(memory));
+}
+
+void Recorder::settle(std::string problem) {
+  if (!problem.empty()) {
     abandon(std::move(problem));
     return;
   }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/Messages.h"
+
 namespace orbivane::platform {
 namespace {
 
@@ -76,6 +78,14 @@ std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory
   Picture shaped;
   ShapePicture(picture, shape, shaped);
   return WritePng(path, shaped);
+}
+
+bool SaveRequestedScreenshot(const std::string& path, const DisplayMemory& memory,
+                             PictureShape shape) {
+  std::string problem = WriteScreenshot(path, memory, BlinkPhase::Shown, shape);
+  if (problem.empty()) return true;
+  LogFailure("cannot write " + Printable(path) + ": " + problem, 0);
+  return false;
 }
 
 }  // namespace orbivane::platform

@@ -25,4 +25,9 @@ std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory
                             BlinkPhase phase = BlinkPhase::Shown,
                             PictureShape shape = PictureShape::Native);
 
+// The screenshot asked for at the end of a run: written, or why not said on
+// standard error. Returns whether it was written.
+bool SaveRequestedScreenshot(const std::string& path, const DisplayMemory& memory,
+                             PictureShape shape);
+
 }  // namespace orbivane::platform

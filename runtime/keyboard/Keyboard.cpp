@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/Messages.h"
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
@@ -43,6 +44,15 @@ std::string ReadRedirectedKey(RunTime& run) {
   }
 }
 
+// A script's keys never wait: each poll takes the next of them at once.
+std::string TypedKey(RunTime& run) {
+  run.driver.poll();
+  run.driver.endProgramIfHostAsks();
+  run.keyboard.emptyPolls = 0;
+  platform::keys::PolledKey key = run.keyboard.typedKeys.takePoll();
+  return key ? std::string(1, static_cast<char>(*key)) : std::string();
+}
+
 // Two empty polls in a row with nothing drawn in between: the program is
 // waiting for a key, so the next poll sleeps on the display's events for
 // as long as the display allows; a key ends the wait at once.
@@ -74,6 +84,7 @@ std::string PollKey() {
   RunTime& run = CurrentRunTime();
   if (run.facts.noScreen && run.handles.inputIsNullDevice)
     RaiseError(ErrorNumber::DeviceUnavailable);
+  if (!run.keyboard.typedKeys.over()) return TypedKey(run);
   if (run.handles.inputRedirected) return ReadRedirectedKey(run);
 
   IdleIfSpinning(run);

@@ -12,8 +12,9 @@
 namespace orbivane {
 
 // The next key text, or the empty text at once when no key is waiting.
-// With standard input redirected, the next byte of it, waiting for it; at
-// the end of input the program ends.
+// Keys typed at start by a script come first, one a poll. Then, with
+// standard input redirected, the next byte of it, waiting for it; at the end
+// of input the program ends.
 std::string PollKey();
 
 // The key text of one key stroke: one byte for an ordinary key, 0 and the

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Surface.h"
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
+#include "platform/Surface.h"
+#include "platform/keys/KeyScript.h"
 
 namespace orbivane {
 
@@ -17,6 +18,10 @@ namespace orbivane {
 // that failed, an unforeseen failure.
 inline constexpr std::uint16_t kFailureStatus = 1;
 
+// One line says why the run failed where nothing foresaw it (no memory,
+// say); returns kFailureStatus.
+std::uint16_t FailUnexpectedly(const char* reason);
+
 using ProgramRoutine = void (*)();
 
 struct RunHooks {
@@ -24,6 +29,8 @@ struct RunHooks {
   std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
   // Follows the screen through program time: a recording.
   platform::ProgramTimeObserver* observer = nullptr;
+  // The program ends, with status 0, once the observer is complete.
+  bool endWithObserver = false;
   // Program time runs without waiting for the machine's clock.
   bool unpaced = false;
   // Standard input, or output, is taken as the console even when it is
@@ -31,6 +38,9 @@ struct RunHooks {
   // desktop launcher hands the program /dev/null and a log.
   bool keysFromDisplay = false;
   bool textToDisplay = false;
+  // Keys typed at start: the first polls take them, one a poll, before the
+  // display's keys or a redirected standard input.
+  platform::keys::KeyScript typedKeys;
 };
 
 // StartRuntime, the main routine, delivery of its errors and the end

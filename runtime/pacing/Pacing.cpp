@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Unwind.h"
 #include "runtime/lifecycle/ProgramRunner.h"
@@ -46,10 +47,19 @@ void PassProgramTime(std::chrono::microseconds duration) {
   platform::ProgramTime to = from + duration;
   run.pacing.programTime = to;
   if (!run.facts.screenTaken) return;
-  run.display.programTimePassed(from, to);
-  if (run.pacing.observer != nullptr && !run.pacing.observer->screenHeld(run.memory, from, to)) {
-    run.pacing.observer = nullptr;
-    EndProgramWithStatus(kFailureStatus);
+  platform::InHost([&] { run.display.programTimePassed(from, to); });
+  platform::ProgramTimeObserver* observer = run.pacing.observer;
+  if (observer == nullptr) return;
+  switch (platform::InHost([&] { return observer->screenHeld(run.memory, from, to); })) {
+    case platform::ObserverState::Following:
+      return;
+    case platform::ObserverState::Complete:
+      run.pacing.observer = nullptr;
+      if (run.pacing.endWithObserver) EndProgramWithStatus(0);
+      return;
+    case platform::ObserverState::Failed:
+      run.pacing.observer = nullptr;
+      EndProgramWithStatus(kFailureStatus);
   }
 }
 

@@ -37,8 +37,12 @@ class TerminalSurface final : public Surface {
  public:
   // Throws std::runtime_error when the process has no controlling terminal.
   // Without a graphicsChoice what the terminal announces chooses, or the
-  // terminal database's knowledge of it when it does not answer.
-  explicit TerminalSurface(std::optional<GraphicsKind> graphicsChoice = {});
+  // terminal database's knowledge of it when it does not answer. Without an
+  // adapter the terminal stands for the machine its colours and size
+  // suggest: a monochrome adapter without colours, a VGA at 50 rows, else
+  // an EGA.
+  explicit TerminalSurface(std::optional<GraphicsKind> graphicsChoice = {},
+                           std::optional<Adapter> adapter = {});
   ~TerminalSurface() override;
 
   DisplayReport report() const override;
@@ -99,6 +103,7 @@ class TerminalSurface final : public Surface {
 
   int descriptor_ = -1;
   TerminalCapabilities capabilities_;
+  std::optional<Adapter> adapter_;
   Size size_;
   // The cells' size in pixels as the terminal answered it, 0 without.
   int answeredCellWidth_ = 0;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Messages.h"
 #include "surfaces/web/ScriptParameters.h"
 #include "surfaces/web/WebQuery.h"
 
@@ -51,23 +52,29 @@ int PendingTerminationSignal() {
   return 0;
 }
 
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point, std::uint8_t& byte) {
+// A division by zero outside the run time's checked division traps the
+// WebAssembly machine itself: no handler of the page's program can take it.
+void RouteDivideErrors(DivideErrorTrap, int) {}
+void GiveBackDivideErrors() {}
+
+ReadResult ReadStandardInput(MonotonicClock::time_point, std::uint8_t& byte) {
   ScriptedInput& input = Input();
   if (!input.bytes || input.next >= input.bytes->size()) return ReadResult::EndOfInput;
   byte = static_cast<std::uint8_t>((*input.bytes)[input.next++]);
   return ReadResult::Byte;
 }
 
-void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-  auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  emscripten_sleep(
-      static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+void SleepUntil(MonotonicClock::time_point deadline) {
+  emscripten_sleep(static_cast<unsigned>(MillisecondsUntil(deadline, MonotonicClock::now())));
 }
 
 void WriteStandardOutput(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
+}
+
+void WriteStandardError(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
 // A page always has its screen: no exit prompt waits on a console.
@@ -80,13 +87,7 @@ void ConsoleKeyboard::waitForKey() {}
 void SetHostLossAction(HostLossAction) {}
 void EndAfterHostLoss(std::string_view what) {
   LogFailure(what, 0);
-  std::exit(129);
-}
-
-void LogFailure(std::string_view what, int error) {
-  std::string line = "orbivane: " + std::string(what);
-  if (error != 0) line += std::string(": ") + std::strerror(error);
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::exit(StatusAfterHangUp());
 }
 
 }  // namespace orbivane::platform

@@ -1,6 +1,6 @@
 #pragma once
 
-// The display on the page's canvas: the picture at the screen's own
+// web/: the surface of a page's canvas: the picture at the screen's own
 // resolution, drawn through the palette into an ImageData, only the rows
 // that changed; keys from the page's keyboard events. The page scales the
 // canvas and says when the program has ended.
@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Surface.h"
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "platform/Surface.h"
 
 namespace orbivane::platform::web {
 
@@ -32,7 +32,8 @@ class CanvasPainter {
 
 class WebSurface final : public Surface {
  public:
-  WebSurface();
+  // The page stands for a machine with this adapter.
+  explicit WebSurface(Adapter adapter = Adapter::Ega);
   ~WebSurface() override;
 
   DisplayReport report() const override;
@@ -50,12 +51,11 @@ class WebSurface final : public Surface {
   void typed(KeyStroke key) { typed_.push_back(key); }
 
  private:
+  Adapter adapter_;
   const DisplayMemory* memory_ = nullptr;
   CanvasPainter painter_;
   // Blinking text as the window shows it.
-  BlinkClock blinkClock_;
-  BlinkPhase shownPhase_ = BlinkPhase::Shown;
-  bool blinking_ = false;
+  ShownBlinking blinking_;
   std::vector<KeyStroke> typed_;
 };
 

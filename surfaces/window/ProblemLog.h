@@ -5,9 +5,10 @@
 
 #include <SDL_error.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
+
+#include "platform/Messages.h"
 
 namespace orbivane::platform::window {
 
@@ -15,7 +16,7 @@ class ProblemLog {
  public:
   void note(const std::string& what) {
     if (!logged_.insert(what).second) return;
-    std::fprintf(stderr, "orbivane: window: %s: %s\n", what.c_str(), SDL_GetError());
+    Say("window: " + what + ": " + SDL_GetError());
   }
 
  private:

@@ -11,16 +11,19 @@
 
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "platform/Messages.h"
 #include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
 #include "surfaces/window/FramebufferPresenter.h"
 #include "surfaces/window/HostConnection.h"
 #include "surfaces/window/KeyTranslation.h"
+#include "surfaces/window/Notice.h"
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Recording.h"
 #include "surfaces/window/RendererChoice.h"
 #include "surfaces/window/Snapshots.h"
 #include "surfaces/window/TexturePresenter.h"
+#include "surfaces/window/VideoDriver.h"
 
 namespace orbivane::platform {
 namespace {
@@ -38,6 +41,9 @@ constexpr int kFallbackHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
+// The window's class: the desktop entry names it as its StartupWMClass, so
+// that docks put the window with its launcher.
+constexpr const char* kWindowClass = ORBIVANE_WINDOW_CLASS;
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -45,6 +51,10 @@ bool Named(const char* variable) {
 }
 
 }  // namespace
+
+bool WindowSystemNamed() {
+  return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+}
 
 struct WindowSurface::Host {
   explicit Host(WindowOptions options);
@@ -55,7 +65,7 @@ struct WindowSurface::Host {
   void openWindow();
   void closeWindow();
   void present();
-  const ChangedArea& drawText();
+  const ChangedArea& drawText(BlinkPhase phase);
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -64,8 +74,11 @@ struct WindowSurface::Host {
   void updatePresentInterval();
   // The title says whether the show is paused and what is being recorded.
   void showStateInTitle();
+  // What one of the window's keys did: in a notice and on standard error.
+  void tell(const std::string& told);
 
   bool fullScreen;
+  Adapter adapter;
   IconPicture icon;
   const DisplayMemory* memory = nullptr;
   SDL_Window* window = nullptr;
@@ -79,9 +92,7 @@ struct WindowSurface::Host {
   ChangedArea textChanged;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  BlinkClock blinkClock;
-  bool blinking = false;
-  BlinkPhase shownPhase = BlinkPhase::Shown;
+  ShownBlinking blinking;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
   PauseKey pause;
@@ -89,29 +100,41 @@ struct WindowSurface::Host {
   window::EventPacer events;
   window::ProblemLog problems;
   window::RecordingSwitch recording;
+  PictureShape shape;
   std::string shownTitle = kTitle;
+  window::NoticeBoard notices;
+  // The notice line the last present drew.
+  std::string shownNotice;
 };
 
 WindowSurface::Host::Host(WindowOptions options)
     : fullScreen(options.fullScreen),
+      adapter(options.adapter),
       icon(options.icon),
       texturePresenter(options.scale),
       framebufferPresenter(options.scale),
-      recording(options.recordingShape) {
+      recording(options.shape),
+      shape(options.shape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL reads the class from the environment only; one the user set stands.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   // The window's framebuffer lives in memory shared with the window system,
   // not in a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Without a window system SDL would fall back on drivers that show
   // nothing, after probing each system (some of which complain on stderr).
-  bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-  if (!driverChosen && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
-    throw std::runtime_error("cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  window::VideoDriverChoice choice =
+      window::ChooseVideoDriver(asked != nullptr ? asked : "", Named("DISPLAY"),
+                                Named("WAYLAND_DISPLAY"), window::ProbeWaylandSeat);
+  if (!choice.problem.empty()) throw std::runtime_error(choice.problem);
+  if (!choice.note.empty()) platform::Say(choice.note);
+  bool driverChosen = asked != nullptr && choice.driver.empty();
+  // Over SDL_VIDEODRIVER too, which a hint of normal priority would not be.
+  if (!choice.driver.empty()) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.driver.c_str(), SDL_HINT_OVERRIDE);
   }
-  // Only the window system named is tried.
-  if (!driverChosen && !Named("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (!driverChosen && !Named("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
@@ -159,7 +182,7 @@ void WindowSurface::Host::openWindow() {
 }
 
 void WindowSurface::Host::closeWindow() {
-  if (memory != nullptr) recording.stop(*memory);
+  if (memory != nullptr) tell(recording.stop(*memory));
   framebufferPresenter.release();
   texturePresenter.release();
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -170,7 +193,7 @@ void WindowSurface::Host::closeWindow() {
   }
   window = nullptr;
   memory = nullptr;
-  blinking = false;
+  blinking.forget();
   events.detach();
 }
 
@@ -184,9 +207,8 @@ void WindowSurface::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
-const ChangedArea& WindowSurface::Host::drawText() {
-  shownPhase = blinkClock.phaseAt(MonotonicClock::now());
-  RenderPicture(*memory, shownPhase, text);
+const ChangedArea& WindowSurface::Host::drawText(BlinkPhase phase) {
+  RenderPicture(*memory, phase, text);
   if (textChanged.width() != text.width || textChanged.height() != text.height ||
       shownText.size() != text.pixels.size()) {
     textChanged.resize(text.width, text.height);
@@ -200,7 +222,7 @@ const ChangedArea& WindowSurface::Host::drawText() {
 
 void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  blinking = ShowsBlinkingText(*memory);
+  BlinkPhase phase = blinking.presenting(*memory, MonotonicClock::now());
   window::IndexedSource source;
   const ChangedArea* changed = &memory->changed;
   if (memory->mode.isGraphics()) {
@@ -208,15 +230,16 @@ void WindowSurface::Host::present() {
     source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
     shownText.clear();
   } else {
-    changed = &drawText();
+    changed = &drawText(phase);
     source = {text.pixels.data(), text.width, text.height, text.width};
   }
   if (source.width == 0 || source.height == 0) return;
   Palette palette = PaletteOf(*memory);
+  shownNotice = notices.lineAt(MonotonicClock::now());
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, source, palette, *changed, problems);
+    texturePresenter.present(renderer, source, palette, *changed, shownNotice, problems);
   } else {
-    framebufferPresenter.present(window, source, palette, *changed, problems);
+    framebufferPresenter.present(window, source, palette, *changed, shownNotice, problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
 }
@@ -224,16 +247,15 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
+  if (blinking.repaintDue(now)) found.repaintNeeded = true;
+  if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
   MonotonicClock::time_point now = MonotonicClock::now();
-  MonotonicClock::time_point wake = deadline;
-  if (blinking) wake = std::min(wake, blinkClock.nextFlip(now));
-  events.waitUntil(wake);
+  events.waitUntil(std::min(blinking.wakeBy(deadline, now), notices.nextChange(now)));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -248,7 +270,12 @@ void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEve
     case SDL_POLLSENTINEL:
       return;
     case SDL_QUIT:
-      found.closeRequested = true;
+      // SDL's Wayland driver reports a compositor that went away as a quit.
+      if (window::HostConnectionLost(window)) {
+        found.hostLost = true;
+      } else {
+        found.closeRequested = true;
+      }
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -304,6 +331,7 @@ void WindowSurface::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& 
   }
   if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
     joiner.pressKeptByHost();
+    notices.setPaused(false);
     showStateInTitle();
     return;
   }
@@ -325,14 +353,15 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) window::SaveScreenshot(*memory, shownPhase);
+      if (memory != nullptr) tell(window::SaveScreenshot(*memory, blinking.shown(), shape));
       return;
     case HostCommand::PauseShow:
       pause.press();
+      notices.setPaused(true);
       showStateInTitle();
       return;
     case HostCommand::ToggleRecording:
-      if (memory != nullptr) recording.toggle(*memory);
+      if (memory != nullptr) tell(recording.toggle(*memory));
       showStateInTitle();
       return;
     case HostCommand::None:
@@ -350,13 +379,19 @@ void WindowSurface::Host::showStateInTitle() {
   events.noteTalked();
 }
 
+void WindowSurface::Host::tell(const std::string& told) {
+  if (told.empty()) return;
+  Say(Printable(told));
+  notices.post(told, MonotonicClock::now());
+}
+
 WindowSurface::WindowSurface(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
 
 WindowSurface::~WindowSurface() = default;
 
 // An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WindowSurface::report() const {
-  return DisplayReport{};
+  return MachineReport(host_->adapter);
 }
 
 void WindowSurface::takeOver(const DisplayMemory& memory) {
@@ -384,7 +419,7 @@ void WindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
 
 void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
   if (host_->memory == nullptr) return;
-  host_->recording.programTimePassed(*host_->memory, from, to);
+  host_->tell(host_->recording.programTimePassed(*host_->memory, from, to));
   host_->showStateInTitle();
 }
 

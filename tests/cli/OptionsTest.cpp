@@ -11,35 +11,41 @@ TEST(OptionsTest, AcceptedArguments) {
   struct Case {
     const char* name;
     std::vector<std::string_view> arguments;
-    DisplayChoice display;
+    platform::SurfaceChoice display;
     std::optional<std::string> screenshot;
   };
   const Case cases[] = {
-      {"no options", {}, DisplayChoice::Automatic, std::nullopt},
-      {"a value after '='", {"--display=window"}, DisplayChoice::Window, std::nullopt},
+      {"no options", {}, platform::SurfaceChoice::Automatic, std::nullopt},
+      {"a value after '='", {"--display=window"}, platform::SurfaceChoice::Window, std::nullopt},
       {"a value as the next argument",
        {"--display", "terminal"},
-       DisplayChoice::Terminal,
+       platform::SurfaceChoice::Terminal,
        std::nullopt},
       {"both forms together",
        {"--display=offscreen", "--screenshot", "out.png"},
-       DisplayChoice::Offscreen,
+       platform::SurfaceChoice::Offscreen,
        "out.png"},
       {"a value that starts with '-'",
        {"--screenshot", "-.png"},
-       DisplayChoice::Automatic,
+       platform::SurfaceChoice::Automatic,
        "-.png"},
-      {"an unambiguous prefix", {"--disp=none"}, DisplayChoice::None, std::nullopt},
-      {"a prefix with its value next", {"--scr", "a.png"}, DisplayChoice::Automatic, "a.png"},
+      {"an unambiguous prefix", {"--disp=none"}, platform::SurfaceChoice::None, std::nullopt},
+      {"a prefix with its value next",
+       {"--scr", "a.png"},
+       platform::SurfaceChoice::Automatic,
+       "a.png"},
       {"a prefix that one option's name begins with",
        {"--tim", "12:00:00", "--d", "none"},
-       DisplayChoice::None,
+       platform::SurfaceChoice::None,
        std::nullopt},
       {"the last of a repeated option",
        {"--display=window", "--display=none"},
-       DisplayChoice::None,
+       platform::SurfaceChoice::None,
        std::nullopt},
-      {"'--' ends the options", {"--display=none", "--"}, DisplayChoice::None, std::nullopt},
+      {"'--' ends the options",
+       {"--display=none", "--"},
+       platform::SurfaceChoice::None,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     ParseResult result = ParseOptions(c.arguments);
@@ -56,17 +62,47 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
   EXPECT_TRUE(ParseOptions({"-h"}).options.help);
   EXPECT_TRUE(ParseOptions({"--he"}).options.help);
   EXPECT_TRUE(ParseOptions({"--v"}).options.version);
-  EXPECT_EQ(options.scale, ScaleChoice::Sharp) << "sharp scaling is the default";
-  EXPECT_EQ(ParseOptions({"--scale=integer"}).options.scale, ScaleChoice::Integer);
-  EXPECT_EQ(ParseOptions({"--scale", "nearest"}).options.scale, ScaleChoice::Nearest);
+  EXPECT_EQ(options.scale, platform::window::ScaleMode::Sharp) << "sharp scaling is the default";
+  EXPECT_EQ(ParseOptions({"--scale=integer"}).options.scale, platform::window::ScaleMode::Integer);
+  EXPECT_EQ(ParseOptions({"--scale", "nearest"}).options.scale,
+            platform::window::ScaleMode::Nearest);
+}
+
+TEST(OptionsTest, TheMachineTheDisplayStandsFor) {
+  EXPECT_EQ(ParseOptions({}).options.adapter, std::nullopt);
+  EXPECT_EQ(ParseOptions({"--adapter=ega"}).options.adapter, platform::Adapter::Ega);
+  EXPECT_EQ(ParseOptions({"--adapter", "vga"}).options.adapter, platform::Adapter::Vga);
+  EXPECT_EQ(ParseOptions({"--ad=cga"}).options.adapter, platform::Adapter::Cga);
+  EXPECT_EQ(ParseOptions({"--adapter=mono"}).options.adapter, platform::Adapter::Monochrome);
 }
 
 TEST(OptionsTest, RecordingAndShape) {
   Options options = ParseOptions({"--record=show.gif", "--shape=native"}).options;
   EXPECT_EQ(options.record, "show.gif");
-  EXPECT_EQ(options.shape, Shape::Native);
-  EXPECT_EQ(ParseOptions({"--shape=4:3"}).options.shape, Shape::Monitor);
-  EXPECT_EQ(ParseOptions({}).options.shape, Shape::Default);
+  EXPECT_EQ(options.shape, platform::PictureShape::Native);
+  EXPECT_EQ(ParseOptions({"--shape=4:3"}).options.shape, platform::PictureShape::Monitor);
+  EXPECT_EQ(ParseOptions({}).options.shape, std::nullopt);
+}
+
+TEST(OptionsTest, ALengthForTheRecordingInSeconds) {
+  struct Case {
+    std::string_view seconds;
+    std::int64_t microseconds;
+  };
+  const Case cases[] = {
+      {"10", 10'000'000},
+      {"2.5", 2'500'000},
+      {"0.000001", 1},
+      {"007", 7'000'000},
+      {"999999999", 999'999'999'000'000},
+  };
+  for (const Case& c : cases) {
+    std::string option = "--record-seconds=" + std::string(c.seconds);
+    ParseResult result = ParseOptions({"--record=a.gif", option});
+    EXPECT_EQ(result.error, "") << c.seconds;
+    EXPECT_EQ(result.options.recordLength, platform::ProgramTime(c.microseconds)) << c.seconds;
+  }
+  EXPECT_EQ(ParseOptions({"--record=a.gif"}).options.recordLength, std::nullopt);
 }
 
 TEST(OptionsTest, TimeOfDayForThePinnedClock) {
@@ -101,6 +137,18 @@ TEST(OptionsTest, StandardHandlesLeftToTheDisplay) {
   EXPECT_FALSE(plain.textToDisplay);
 }
 
+TEST(OptionsTest, KeysTypedAtStart) {
+  Options options = ParseOptions({"--keys=x~2%2B", "--keys-from-display"}).options;
+  std::string polls;
+  while (!options.typedKeys.over()) {
+    platform::keys::PolledKey key = options.typedKeys.takePoll();
+    polls += key ? static_cast<char>(*key) : '.';
+  }
+  EXPECT_EQ(polls, "x..+");
+  EXPECT_TRUE(options.keysFromDisplay) << "--keys is not a prefix of --keys-from-display";
+  EXPECT_TRUE(ParseOptions({}).options.typedKeys.over());
+}
+
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -126,7 +174,29 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--record=show.png"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--shape=wide"}, "unknown shape 'wide'"},
+      {{"--record-seconds=10"}, "--record-seconds needs --record"},
+      {{"--record=a.gif", "--record-seconds=0"},
+       "--record-seconds needs a number of seconds greater than 0, not '0'"},
+      {{"--record=a.gif", "--record-seconds=-1"},
+       "--record-seconds needs a number of seconds greater than 0, not '-1'"},
+      {{"--record=a.gif", "--record-seconds=1."},
+       "--record-seconds needs a number of seconds greater than 0, not '1.'"},
+      {{"--record=a.gif", "--record-seconds=.5"},
+       "--record-seconds needs a number of seconds greater than 0, not '.5'"},
+      {{"--record=a.gif", "--record-seconds=1.0000001"},
+       "--record-seconds needs a number of seconds greater than 0, not '1.0000001'"},
+      {{"--record=a.gif", "--record-seconds=1000000000"},
+       "--record-seconds needs a number of seconds greater than 0, not '1000000000'"},
+      {{"--record=a.gif", "--record-seconds=1e3"},
+       "--record-seconds needs a number of seconds greater than 0, not '1e3'"},
+      {{"--rec=a.gif"},
+       "option '--rec' is ambiguous; possibilities: '--record' '--record-seconds'"},
       {{"--scale=smooth"}, "unknown scaling 'smooth'"},
+      {{"--adapter=EGA"}, "unknown adapter 'EGA'"},
+      {{"--adapter=hercules"}, "unknown adapter 'hercules'"},
+      {{"--keys=x~"},
+       "--keys: '~' at character 2 needs the number of polls without a key after it"},
+      {{"--key=x"}, "option '--key' is ambiguous; possibilities: '--keys' '--keys-from-display'"},
       {{"--time-of-day=24:00:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '24:00:00'"},
       {{"--time-of-day=12:60:00"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:60:00'"},
       {{"--time-of-day=12:34:60"}, "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '12:34:60'"},
@@ -143,27 +213,6 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
        "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
-}
-
-TEST(OptionsTest, RepeatedTextShowsNoControlCharacter) {
-  struct Case {
-    std::string_view text;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"plain name.png", "plain name.png"},
-      {"caf\xc3\xa9 \xe2\x94\x80", "caf\xc3\xa9 \xe2\x94\x80"},  // UTF-8 stays
-      {"a\tb\nc", "a\\x09b\\x0Ac"},
-      {"\xc2\x9b"
-       "2J",
-       "\\xC2\\x9B2J"},  // C1 CSI as UTF-8
-      {"\x9b"
-       "2J",
-       "\\x9B2J"},                 // C1 CSI as one byte
-      {"\xc0\xaf", "\\xC0\\xAF"},  // an overlong form
-      {"\xe2\x94", "\\xE2\\x94"},  // a cut sequence
-  };
-  for (const Case& c : cases) EXPECT_EQ(Printable(c.text), c.shown) << c.text;
 }
 
 }  // namespace

@@ -119,6 +119,15 @@ finished mono 0
 [ "$(cells mono 3 3 ${#message} | sed 's/|.*//')" = "$message" ] ||
   fail "mono: row 3 is '$(row_text mono 3)'"
 
+# A colour terminal standing for a monochrome adapter: the title in the
+# monochrome text mode's bright white on black, the message as above.
+options=--adapter=mono start adapter_mono TERM=screen
+eventually "adapter_mono: title bright on black" cells_are adapter_mono 7 25 33 "$title|97/40"
+tm send-keys -t adapter_mono x
+finished adapter_mono 0
+[ "$(cells adapter_mono 3 3 ${#message} | sed 's/|.*//')" = "$message" ] ||
+  fail "adapter_mono: row 3 is '$(row_text adapter_mono 3)'"
+
 # TERM=dumb: plain lines, not one escape sequence.
 tm new-session -d -s dumb -x 80 -y 25 "exec sleep 600"
 tm pipe-pane -t dumb -o "cat >$work/dumb.raw"

@@ -45,14 +45,14 @@ cells_differ() { [ "$(cells "$1" "$2" "$3" "$4")" != "$5" ]; }
 has_status() { [ -s "$work/$1.status" ]; }
 has_pid() { [ -s "$work/$1.pid" ]; }
 
-# start <session> <environment...>: the program in a fresh pane, its
-# terminal settings noted before and after, its status kept, a shell's
-# line written after it.
+# start <session> <environment...>: the program in a fresh pane (with the
+# options in $options), its terminal settings noted before and after, its
+# status kept, a shell's line written after it.
 start() {
   local name=$1
   shift
   tm new-session -d -s "$name" -x "${width:-80}" -y "${height:-25}" \
-    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
+    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal ${options:-} </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
   eventually "$name: the program starts" has_pid "$name"
 }
 

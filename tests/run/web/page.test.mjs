@@ -179,13 +179,14 @@ function keysParameter(keys) {
 }
 
 // The native program on the offscreen display with keys on standard input
-// and the clock pinned to 12:00:00; its last screen as RGBA and its run time.
-async function runNative(name, keys) {
+// and the clock pinned to 12:00:00, with options besides; its last screen
+// as RGBA and its run time.
+async function runNative(name, keys, options = []) {
   const screenshot = join(work, `${name}.png`);
   const started = performance.now();
   const child = spawn(
     nativeProgram,
-    ['--display=offscreen', '--time-of-day=12:00:00', `--screenshot=${screenshot}`],
+    ['--display=offscreen', '--time-of-day=12:00:00', `--screenshot=${screenshot}`, ...options],
     { stdio: ['pipe', 'ignore', 'inherit'] },
   );
   child.stdin.end(Buffer.from(keys, 'latin1'));
@@ -197,8 +198,9 @@ async function runNative(name, keys) {
   return { picture: { width: +size[0], height: +size[1], data }, seconds };
 }
 
-async function runPage(keys) {
-  const page = await openPage(browser, server.url, `?keys=${keysParameter(keys)}&time=12:00:00`);
+async function runPage(keys, parameters = '') {
+  const page = await openPage(browser, server.url,
+                              `?keys=${keysParameter(keys)}&time=12:00:00${parameters}`);
   const state = await waitForEnd(page);
   const picture = await canvasPixels(page);
   await page.close();
@@ -227,6 +229,17 @@ for (const [name, keys] of [
   test(`a scripted run (${name}) leaves the same screen as the native program`, async () => {
     const native = await runNative(name, keys);
     const page = await runPage(keys);
+    assert.equal(differingPixels(page.picture, native.picture), 0);
+  });
+}
+
+// The page's printed text is on its screen, as --text-to-display puts it
+// on the native program's.
+for (const adapter of ['cga', 'mono']) {
+  test(`adapter=${adapter} ends as the native program with --adapter=${adapter} does`, async () => {
+    const native = await runNative(`adapter-${adapter}`, 'x',
+                                   [`--adapter=${adapter}`, '--text-to-display']);
+    const page = await runPage('x', `&adapter=${adapter}`);
     assert.equal(differingPixels(page.picture, native.picture), 0);
   });
 }

@@ -130,6 +130,17 @@ TEST_F(PollKeyTest, APollerSpinningOnAnEmptyKeyboardGivesTheProcessorBack) {
   EXPECT_EQ(display().waits(), waits);
 }
 
+TEST_F(PollKeyTest, KeysTypedAtStartComeFirstOnePerPollThenTheDisplays) {
+  run().keyboard.typedKeys =
+      platform::keys::ReadKeyScript("x~3B", platform::keys::KeyScriptForm::Polls).script;
+  display().type({'f', 33});
+  SetScreenMode(1, 0);
+  std::vector<std::string> polled;
+  for (int i = 0; i < 7; ++i) polled.push_back(PollKey());
+  EXPECT_EQ(polled, (std::vector<std::string>{"x", "", "", "", "B", "f", ""}));
+  EXPECT_EQ(display().waits(), 0) << "a script's empty polls never wait for a key";
+}
+
 TEST_F(PollKeyTest, AProcessWithoutScreenAndANullInputRaisesDeviceUnavailable) {
   run().facts.noScreen = true;
   run().handles.inputIsNullDevice = true;

@@ -1,0 +1,103 @@
+#include "surfaces/Choice.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/Messages.h"
+#include "platform/Process.h"
+#include "surfaces/memory/MemorySurface.h"
+#include "surfaces/terminal/TerminalSurface.h"
+#include "surfaces/window/WindowIcon.h"
+#include "surfaces/window/WindowSurface.h"
+
+namespace orbivane::platform {
+namespace {
+
+using SurfacePointer = std::unique_ptr<Surface>;
+using Opener = SurfacePointer (*)(const SurfaceRequest&);
+
+SurfacePointer OpenWindow(const SurfaceRequest& request) {
+  return std::make_unique<WindowSurface>(WindowOptions{
+      request.fullScreen, ProgramIcon(), request.shape.value_or(PictureShape::Monitor),
+      request.scale, request.adapter.value_or(Adapter::Ega)});
+}
+
+SurfacePointer OpenTerminal(const SurfaceRequest& request) {
+  return std::make_unique<terminal::TerminalSurface>(request.terminalGraphics, request.adapter);
+}
+
+// The surface, or nothing with the reason in error.
+SurfacePointer Open(Opener open, const SurfaceRequest& request, std::string& error) {
+  try {
+    return open(request);
+  } catch (const std::runtime_error& problem) {
+    error = problem.what();
+    return nullptr;
+  }
+}
+
+bool Always() {
+  return true;
+}
+
+// The surfaces the automatic choice tries, in order, and what it says of
+// one it could not have.
+struct Candidate {
+  bool (*reachable)();
+  const char* unreachable;
+  Opener open;
+  const char* failed;
+};
+
+constexpr Candidate kAutomaticChoice[] = {
+    {WindowSystemNamed, "DISPLAY/WAYLAND_DISPLAY unset", OpenWindow, "no window"},
+    {Always, "", OpenTerminal, "no terminal"},
+};
+
+// The first surface of the automatic choice that opens; with none, the
+// reasons on standard error, and nothing.
+SurfacePointer OpenAutomatically(const SurfaceRequest& request) {
+  std::string reasons;
+  for (const Candidate& candidate : kAutomaticChoice) {
+    std::string ignored;
+    bool reachable = candidate.reachable();
+    if (reachable) {
+      if (auto surface = Open(candidate.open, request, ignored)) return surface;
+    }
+    reasons += reasons.empty() ? "" : " and ";
+    reasons += reachable ? candidate.failed : candidate.unreachable;
+  }
+  LogFailure("no display: " + reasons, 0);
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Surface> OpenSurface(const SurfaceRequest& request, std::string& error) {
+  switch (request.choice) {
+    case SurfaceChoice::Offscreen:
+      if (request.keysFromDisplay) {
+        error = "--display=offscreen has no keys of its own: leave out --keys-from-display";
+        return nullptr;
+      }
+      if (QueryHandleKind(0) == HandleKind::Console) {
+        error = "--display=offscreen takes its keys from standard input: redirect it";
+        return nullptr;
+      }
+      return std::make_unique<MemorySurface>(MachineReport(request.adapter.value_or(Adapter::Ega)));
+    case SurfaceChoice::Window:
+      return Open(OpenWindow, request, error);
+    case SurfaceChoice::Terminal:
+      return Open(OpenTerminal, request, error);
+    case SurfaceChoice::Automatic:
+      if (auto surface = OpenAutomatically(request)) return surface;
+      break;
+    case SurfaceChoice::None:
+      break;
+  }
+  DisplayReport detached;
+  detached.detached = true;
+  return std::make_unique<MemorySurface>(detached);
+}
+
+}  // namespace orbivane::platform
