@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "capture/picture/Picture.h"
 #include "platform/DisplayMemory.h"
+#include "capture/picture/Picture.h"
 #include "surfaces/terminal/Capabilities.h"
 #include "surfaces/terminal/Symbols.h"
 

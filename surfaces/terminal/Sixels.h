@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "capture/picture/Picture.h"
 #include "platform/ChangedArea.h"
 #include "platform/DisplayMemory.h"
+#include "capture/picture/Picture.h"
 #include "surfaces/terminal/Symbols.h"
 
 namespace orbivane::platform::terminal {
