@@ -34,8 +34,12 @@
 #include <vector>
 
 #include "BresenhamWalk.h"
+#include "capture/picture/Picture.h"
+#include "surfaces/terminal/Symbols.h"
 
 namespace {
+
+namespace terminal = orbivane::platform::terminal;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 350;
@@ -50,29 +54,6 @@ struct Segment {
   int x1, y1, x2, y2;
 };
 
-struct Rgb {
-  std::uint8_t r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-constexpr std::array<Rgb, 16> kPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 // The sixteen colours' SGR numbers, red as bit 0.
 constexpr std::array<int, 16> kSgr = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
@@ -93,22 +74,6 @@ std::vector<int> PartOf(int pixels, int parts) {
     for (int p = begin; p < end; ++p) part[Index(p)] = k;
   }
   return part;
-}
-
-char32_t Quadrant(unsigned pattern) {
-  static constexpr std::array<char32_t, 16> kQuadrants = {
-      U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
-      U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588',
-  };
-  return kQuadrants[pattern & 15u];
-}
-
-char32_t Sextant(unsigned pattern) {
-  if (pattern == 0) return U' ';
-  if (pattern == 63) return U'\u2588';
-  if (pattern == 21) return U'\u258C';
-  if (pattern == 42) return U'\u2590';
-  return static_cast<char32_t>(0x1FB00 + pattern - (pattern < 21 ? 1 : pattern < 42 ? 2 : 3));
 }
 
 void Utf8(std::string& out, char32_t c) {
@@ -226,15 +191,17 @@ class Screen {
     Cell cell;
     cell.background = static_cast<std::uint8_t>(background);
     cell.foreground = static_cast<std::uint8_t>(pattern == 0 ? background : foreground);
-    cell.symbol = partRows_ == 3 ? Sextant(pattern) : Quadrant(pattern);
+    cell.symbol =
+        partRows_ == 3 ? terminal::SextantSymbol(pattern) : terminal::QuadrantSymbol(pattern);
     return cell;
   }
 
   void colour(std::uint8_t index, bool background) {
     char text[48];
     if (trueColour_) {
-      const Rgb& c = kPalette[index];
-      std::snprintf(text, sizeof text, "%d;2;%d;%d;%d", background ? 48 : 38, c.r, c.g, c.b);
+      const orbivane::platform::Rgb& c = orbivane::platform::StandardColours()[index];
+      std::snprintf(text, sizeof text, "%d;2;%d;%d;%d", background ? 48 : 38, c.red, c.green,
+                    c.blue);
     } else {
       int number = kSgr[index];
       std::snprintf(text, sizeof text, "%d",

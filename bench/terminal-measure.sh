@@ -11,6 +11,7 @@
 # colours: truecolor (the default, exact RGB) or 16 (the nearest of 16);
 # graphics: a --terminal-graphics choice (sixels, kitty, ...), by default none.
 set -eu
+. "$(dirname "$0")/lib/median.sh"
 binary=$(realpath "$1")
 columns=${2:-80}
 rows=${3:-25}
@@ -71,12 +72,7 @@ for run in $(seq "$runs"); do
 done
 
 echo "${columns}x${rows} ($colours${6:+, $6}), median over $runs rounds of $seconds s:"
-sort "$work/figures" | awk '
-  function median(list,   n, i, j, t, a) {
-    n = split(list, a, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
+sort "$work/figures" | awk "$median_awk"'
   { c[$1] = c[$1] " " $2; b[$1] = b[$1] " " $3 }
   END {
     for (name in c) printf "  %-9s %.2f%% of a core, %.1f KB/s   (each:%s)\n", name, median(c[name]), median(b[name]), c[name]

@@ -8,18 +8,12 @@
 #
 # usage: bench/xterm-measure.sh ORBIVANE [SECONDS [RUNS]]   (e.g. build/bench/orbivane 10 5)
 set -eu
+. "$(dirname "$0")/lib/median.sh"
 . "$(dirname "$0")/../tests/run/lib/xvfb.sh"
 orbivane=$(realpath "$1")
 seconds=${2:-10}
 runs=${3:-1}
-x_scratch
-socket="orbivane-xterm-measure-$$"
-tm() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  x_scratch_cleanup
-}
-trap cleanup EXIT
+x_scratch_tmux orbivane-xterm-measure
 start_xvfb "$work" -screen 0 1280x1024x24
 printf 'set -g status off\nset -g allow-passthrough on\n' >"$work/tmux.conf"
 cat >"$work/run.sh" <<RUN
@@ -68,12 +62,7 @@ for run in $(seq "$runs"); do
 done
 
 echo "median over $runs rounds of $seconds s: program % of a core, KB/s written; xterm %; tmux %"
-sort "$work/figures" | awk '
-  function median(list,   n, i, j, t, a) {
-    n = split(list, a, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
+sort "$work/figures" | awk "$median_awk"'
   { p[$1] = p[$1] " " $2; w[$1] = w[$1] " " $3; x[$1] = x[$1] " " $4; t[$1] = t[$1] " " $5 }
   END { for (n in p) printf "  %-12s program %5.2f%%, %6.1f KB/s; xterm %5.2f%%; tmux %5.2f%%\n",
                              n, median(p[n]), median(w[n]), median(x[n]), median(t[n]) }'

@@ -15,14 +15,7 @@
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
 orbivane=$(realpath "$1")
-x_scratch
-socket="orbivane-xterm-sixels-$$"
-tm() { tmux -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  x_scratch_cleanup
-}
-trap cleanup EXIT
+x_scratch_tmux orbivane-xterm-sixels
 fail() {
   echo "not ok - $*"
   exit 1
