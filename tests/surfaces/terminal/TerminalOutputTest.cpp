@@ -38,8 +38,10 @@ TEST(TerminalOutputTest, WritesOnlyTheChangedCells) {
   after.at(1, 2) = Cell(U'A', 0x1E);
   after.at(1, 3) = Cell(U'B', 0x1E);
   after.at(2, 0) = Cell(U'C', 0x9E);
+  // A row's last cell alone.
+  after.at(0, 4) = Cell(U'D', 0x1E);
   EXPECT_EQ(Changes(before, after, ColourDepth::Sixteen),
-            "\x1b[2;3H\x1b[0;93;44mAB\x1b[3;1H\x1b[5mC");
+            "\x1b[1;5H\x1b[0;93;44mD\x1b[2;3HAB\x1b[3;1H\x1b[5mC");
   EXPECT_EQ(Changes(after, after, ColourDepth::Sixteen), "");
 }
 
