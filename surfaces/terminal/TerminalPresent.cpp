@@ -70,6 +70,7 @@ void TerminalSurface::redrawAll() {
 
 void TerminalSurface::present() {
   if (memory_ == nullptr || restored_) return;
+  pauseNoted_ = pause_.held();
   if (capabilities_.linesOnly) {
     presentLines(MonotonicClock::now());
     return;
@@ -82,7 +83,6 @@ void TerminalSurface::present() {
   }
   write(output_.bytes());
   output_.clearBytes();
-  pauseNoted_ = pause_.held();
 }
 
 bool TerminalSurface::fitsScreen() const {
