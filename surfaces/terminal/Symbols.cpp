@@ -110,10 +110,25 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
                                    int column) const {
   std::array<unsigned, 6> partColours{};
   unsigned present = 0;
+  // A part's row of at most eight pixels of colour 0 (a thin line leaves
+  // most of them so) is told by one word.
   forEachPart(row, column, [&](int part, const Span& rows, const Span& columns) {
     unsigned colours = 0;
+    int width = columns.end - columns.begin;
+    bool wordFits = std::endian::native == std::endian::little && width <= 8 &&
+                    columns.begin + 8 <= planeWidth_;
+    std::uint64_t mask = 0x0F0F0F0F0F0F0F0F;
+    if (wordFits && width < 8) mask &= (std::uint64_t{1} << (width * 8)) - 1;
     for (int y = rows.begin; y < rows.end; ++y) {
       const std::uint8_t* pixel = plane.row(y).data();
+      if (wordFits) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, pixel + columns.begin, 8);
+        if ((word & mask) == 0) {
+          colours |= 1u;
+          continue;
+        }
+      }
       for (int x = columns.begin; x < columns.end; ++x) colours |= 1u << (pixel[x] & 0x0Fu);
     }
     partColours[static_cast<std::size_t>(part)] = colours;
@@ -122,12 +137,13 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
 
   // Most cells hold one colour, or colour 0 and one other: only the rest
   // need their colours counted.
+  auto single = [](unsigned bits) { return bits != 0 && (bits & (bits - 1)) == 0; };
   unsigned others = present & ~1u;
   unsigned background = 0;
   unsigned foreground = 0;
-  if (std::has_single_bit(present)) {
+  if (single(present)) {
     background = static_cast<unsigned>(std::countr_zero(present));
-  } else if ((present & 1u) != 0 && std::has_single_bit(others)) {
+  } else if ((present & 1u) != 0 && single(others)) {
     foreground = static_cast<unsigned>(std::countr_zero(others));
   } else {
     std::array<int, 16> counts{};
