@@ -21,9 +21,6 @@ start_xvfb "$work" -screen 0 1440x1080x24
 [ -z "${SKIP_BENCH:-}" ] && "$build/bench/orbivane_window_bench"
 
 hz=$(getconf CLK_TCK)
-switches() {
-  cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
-}
 # "process% server% wakeups/s" over $seconds.
 measure() {
   local pid=$1 p0 s0 w0 p1 s1 w1

@@ -175,11 +175,23 @@ std::string ApplyTimeOfDay(Options& options, std::string_view value) {
   return {};
 }
 
+// Given more than once, the texts are typed one after another: a
+// screensaver's settings give one for each choice.
 std::string ApplyKeys(Options& options, std::string_view value) {
   platform::keys::KeyScriptReading reading =
       platform::keys::ReadKeyScript(value, platform::keys::KeyScriptForm::Polls);
   if (!reading.error.empty()) return "--keys: " + reading.error;
-  options.typedKeys = std::move(reading.script);
+  options.typedKeys.append(reading.script);
+  options.keysGiven = true;
+  return {};
+}
+
+std::string ApplyWindowId(Options& options, std::string_view value) {
+  options.windowId = platform::window::WindowIdNamed(value);
+  if (!options.windowId) {
+    return "--window-id needs an X window id (decimal, or hexadecimal after 0x), not '" +
+           Printable(value) + "'";
+  }
   return {};
 }
 
@@ -196,6 +208,16 @@ constexpr LongOption kLongOptions[] = {
                  "the EGA message after the switch to 320x200. A monochrome adapter starts in "
                  "its text mode, shown in three shades, and ends with the EGA message on the "
                  "text screen."}},
+    {"autoplay",
+     nullptr,
+     &Options::autoplay,
+     {.summary = "the show plays itself: F, M, B, + and - are pressed now and then, as a person "
+                 "idly would; standard input is not read for keys",
+      .details = "It leaves the help screen at once, then presses a key every two to eight "
+                 "seconds of the show, through the program's own key poll and from a generator "
+                 "of its own seeded from the clock, so --time-of-day repeats it. The speed stays "
+                 "between the pacing delays 150 and 2000, and B stops after 255 presses. Keys "
+                 "given with --keys come first."}},
     {"display",
      ApplyDisplay,
      nullptr,
@@ -248,6 +270,13 @@ constexpr LongOption kLongOptions[] = {
       .summary = "end the recording after S seconds of program time (as 10 or 2.5); on the "
                  "offscreen display the run ends then too, with status 0",
       .details = "It needs --record."}},
+    {"root",
+     nullptr,
+     &Options::root,
+     {.summary = "draw into the root window, or into the window a screensaver host names in "
+                 "XSCREENSAVER_WINDOW; the show plays itself unless --keys is given",
+      .details = "It draws as --window-id does. With --window-id as well, the window named by "
+                 "its id is drawn into."}},
     {"scale",
      ApplyScale,
      nullptr,
@@ -301,6 +330,17 @@ constexpr LongOption kLongOptions[] = {
      nullptr,
      &Options::version,
      {.summary = "print the version and the licence and exit", .answeredAlone = true}},
+    {"window-id",
+     ApplyWindowId,
+     nullptr,
+     {.value = "ID",
+      .summary = "draw into the X window ID (decimal, or hexadecimal after 0x) that another "
+                 "program made, as a screensaver does; the show plays itself unless --keys is "
+                 "given",
+      .details = "The picture follows the window's size; the window is never resized, moved, "
+                 "mapped or retitled, and its keys are not taken. Standard input is not read, "
+                 "and printed text goes to the window. The window going away ends the program "
+                 "with status 129."}},
 };
 
 struct Lookup {
@@ -391,6 +431,14 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
   }
   if (options.recordLength && !options.record) result.error = "--record-seconds needs --record";
   return result;
+}
+
+// A screensaver's preview adds the window it draws into to the command
+// line that names the root window: the id is the more particular.
+std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& options) {
+  if (options.windowId) return platform::window::TargetWindow{false, *options.windowId};
+  if (options.root) return platform::window::TargetWindow{true, 0};
+  return std::nullopt;
 }
 
 std::vector<DescribedOption> DescribedOptions() {

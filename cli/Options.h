@@ -16,6 +16,7 @@
 #include "surfaces/Choice.h"
 #include "surfaces/terminal/GraphicsKind.h"
 #include "surfaces/window/Scaling.h"
+#include "surfaces/window/TargetWindow.h"
 
 namespace orbivane::cli {
 
@@ -42,10 +43,18 @@ struct Options {
   // Keys typed at start, one a poll, before the display's own (and before
   // a redirected standard input).
   platform::keys::KeyScript typedKeys;
+  // --keys was given, even with no key in it.
+  bool keysGiven = false;
   // Keys from the display, text to it, even when standard input or output
   // is redirected (as a desktop launcher does).
   bool keysFromDisplay = false;
   bool textToDisplay = false;
+  // An X window of another program's to draw into: by its id, or the root.
+  std::optional<std::uint32_t> windowId;
+  bool root = false;
+  // The show plays itself: keys are pressed now and then as a person idly
+  // would. A window given to draw into asks for it unless keys are given.
+  bool autoplay = false;
   bool help = false;
   bool version = false;
 };
@@ -56,6 +65,10 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
+
+// The X window the options name to draw into; none: a surface of the
+// program's own.
+std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& options);
 
 // What an option is for, in words: --help prints them, and the manual
 // page's synopsis and OPTIONS section are made of them when building. They

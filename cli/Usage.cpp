@@ -25,7 +25,7 @@ constexpr StatusWords kExitStatuses[] = {
      "opens on X instead."},
     {"128 + n",
      "signal n (SIGTERM, SIGHUP) ended the program cleanly; 129 also when the terminal, the X "
-     "server or the Wayland compositor went away",
+     "server, the Wayland compositor or the window given to draw into went away",
      "The display is given back and the --screenshot written first."},
     {"255",
      "an error the program cannot take, or a division by zero that its error trap cannot be "

@@ -48,6 +48,18 @@ void CatchTerminationSignals();
 // The termination signal received, or 0 when none.
 int PendingTerminationSignal();
 
+// Ends every wait that is waiting now or begins later, until DrainWakes:
+// for a signal handler (it is async-signal-safe) whose signal the program
+// must see at once.
+void WakeWaits();
+// Later waits wait again; the signals' own flags keep what they said.
+void DrainWakes();
+
+enum class WaitEnd { Readable, Woken, TimedOut, Failed };
+// Waits until descriptor (none when negative) can be read, WakeWaits is
+// called, or deadline; Failed leaves the reason in errno.
+WaitEnd WaitForReadable(int descriptor, MonotonicClock::time_point deadline);
+
 // The processor's divide error (SIGFPE) calls trap in the signal handler.
 // programFault says whether it is the fault of a division in the program's
 // own code, on the thread that routed the trap and outside any host call:
@@ -84,7 +96,8 @@ enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted, Failed };
 // leaves the reason in errno.
 ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte);
 
-// Sleep until deadline on the monotonic clock; a signal ends the sleep early.
+// Sleep until deadline on the monotonic clock; a termination signal ends
+// the sleep early.
 void SleepUntil(MonotonicClock::time_point deadline);
 
 // Write bytes to standard output, or error, unchanged; a write that fails
@@ -92,10 +105,15 @@ void SleepUntil(MonotonicClock::time_point deadline);
 void WriteStandardOutput(std::string_view bytes);
 void WriteStandardError(std::string_view bytes);
 
+// Stops the process as SIGTSTP's default action would, however SIGTSTP is
+// handled now; returns once the process is continued.
+void StopProcess();
+
 // The controlling terminal of a process without a screen of its own, as
 // the exit prompt's keyboard. While it exists the terminal neither echoes
 // nor waits for a line, and Ctrl+C (SIGINT) ends the wait as a termination
-// signal does; on every way out it is put back as it was.
+// signal does; on every way out, a stop (Ctrl+Z) among them, it is put back
+// as it was, and after a stop it takes its keys again.
 class ConsoleKeyboard {
  public:
   ConsoleKeyboard();
@@ -112,13 +130,5 @@ class ConsoleKeyboard {
   struct Saved;
   std::unique_ptr<Saved> saved_;
 };
-
-// The host of the display (the window system) is gone for good, found in
-// the middle of a call that can neither fail nor return: the action set
-// here sees the program off (the last screen is still there to keep), then
-// the process ends as after a hang-up, with StatusAfterHangUp().
-using HostLossAction = void (*)();
-void SetHostLossAction(HostLossAction action);
-[[noreturn]] void EndAfterHostLoss(std::string_view what);
 
 }  // namespace orbivane::platform

@@ -95,10 +95,10 @@ class Surface {
   // discards what was typed ahead).
   virtual void discardTypedKeys() {}
 
-  // Block until a host event may be waiting or until deadline, whichever
-  // comes first; never later than deadline. The run time cuts its waits
-  // into slices, so deadline is never far off and a termination signal is
-  // seen in time even where a signal does not end the wait.
+  // Block until a host event may be waiting, WakeWaits() is called (a
+  // termination signal) or deadline comes, whichever is first; never later
+  // than deadline. The run time does not cut its waits short: deadline may
+  // be far off, or the end of time while the show is held.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // Whether waitForEvents() ends at once when a key, a host event or a
@@ -108,13 +108,12 @@ class Surface {
   // after another. Without it, waits stay short so the program runs on.
   virtual bool waitsEndOnEvents() const { return false; }
 
-  // Program time ran from from to to with the memory as it stands now on
-  // the screen (see ProgramTimeObserver). Called after takeOver() only, from
-  // the pacing of a frame and from waits for a key.
-  virtual void programTimePassed(ProgramTime from, ProgramTime to) {
-    static_cast<void>(from);
-    static_cast<void>(to);
-  }
+  // What follows the screen through program time on the surface's own
+  // behalf (the window's recordings), told as the run's recording is; none
+  // by default. It is told only after takeOver(), from the pacing of a frame
+  // and from waits for a key, and of the program's end before the start
+  // screen is put back.
+  virtual ProgramTimeObserver* programTimeObserver() { return nullptr; }
 
   // The run time gives the display back; memory holds the restored start
   // screen. No other call follows.

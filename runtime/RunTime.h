@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <vector>
 
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
@@ -18,6 +19,7 @@
 #include "platform/Surface.h"
 #include "platform/keys/KeyScript.h"
 #include "runtime/errors/ErrorState.h"
+#include "runtime/keyboard/KeyFeed.h"
 #include "runtime/screen/ScreenState.h"
 #include "runtime/surface/SurfaceDriver.h"
 
@@ -61,6 +63,9 @@ struct KeyboardState {
   platform::KeyQueue keys;
   // Keys typed at start, one a poll, before any other.
   platform::keys::KeyScript typedKeys;
+  // Asked at every poll after the typed keys, in order, before the
+  // display's keys.
+  std::vector<KeyFeed*> feeds;
   bool enhanced = false;
   // Polls in a row that found no key while nothing was drawn.
   int emptyPolls = 0;
@@ -76,7 +81,9 @@ struct PacingState {
   // where the show stood, with none run to catch up.
   platform::MonotonicClock::duration heldTime{};
   platform::ProgramTime programTime{0};
-  // Follows the screen through program time besides the display: a recording.
+  // Follow the screen through program time: the surface's own (the
+  // window's recordings), and the run's (a recording asked for at start).
+  platform::ProgramTimeObserver* surfaceObserver = nullptr;
   platform::ProgramTimeObserver* observer = nullptr;
   // The program ends once the observer is complete (a recording of a given
   // length, which is all an offscreen run is for).

@@ -15,8 +15,11 @@ namespace {
 
 using Clock = SurfaceDriver::Clock;
 
-// Slices of a wait for redirected input, so the surface is still served.
+// Slices of a wait for redirected input, so that a surface with events of
+// its own (a window, a terminal) is still served; one without (in memory
+// only) has nothing to serve, and a termination signal ends any wait.
 constexpr auto kInputSlice = std::chrono::milliseconds(10);
+constexpr auto kInputSliceUnserved = std::chrono::seconds(1);
 // How long a poll of a program seen doing nothing but poll waits for a key:
 // long where a key ends the display's waits at once; otherwise short, so
 // the program still runs on.
@@ -28,7 +31,9 @@ std::string ReadRedirectedKey(RunTime& run) {
     run.driver.poll();
     run.driver.endProgramIfHostAsks();
     std::uint8_t byte = 0;
-    switch (platform::ReadStandardInput(Clock::now() + kInputSlice, byte)) {
+    Clock::duration slice = run.display.waitsEndOnEvents() ? Clock::duration(kInputSlice)
+                                                           : Clock::duration(kInputSliceUnserved);
+    switch (platform::ReadStandardInput(Clock::now() + slice, byte)) {
       case platform::ReadResult::Byte:
         return std::string(1, static_cast<char>(byte));
       case platform::ReadResult::EndOfInput:
@@ -44,12 +49,21 @@ std::string ReadRedirectedKey(RunTime& run) {
   }
 }
 
+// A poll that a script or a feed answers: one that gets no key serves the
+// surface, as the display's own polls do (on the help screen nothing else
+// would). A key is acted upon at once, before the screen it ends is shown:
+// the help screen such a key leaves never flashes up, and the show's frames
+// serve the surface as they pace.
+void ServeAnsweredPoll(RunTime& run, bool keyGiven) {
+  if (!keyGiven) run.driver.poll();
+  run.driver.endProgramIfHostAsks();
+}
+
 // A script's keys never wait: each poll takes the next of them at once.
 std::string TypedKey(RunTime& run) {
-  run.driver.poll();
-  run.driver.endProgramIfHostAsks();
   run.keyboard.emptyPolls = 0;
   platform::keys::PolledKey key = run.keyboard.typedKeys.takePoll();
+  ServeAnsweredPoll(run, key.has_value());
   return key ? std::string(1, static_cast<char>(*key)) : std::string();
 }
 
@@ -59,12 +73,13 @@ std::string TypedKey(RunTime& run) {
 void IdleIfSpinning(RunTime& run) {
   KeyboardState& keyboard = run.keyboard;
   if (keyboard.emptyPolls >= 2 && keyboard.generationAtEmptyPoll == run.memory.generation) {
-    Clock::time_point start = Clock::now();
+    Clock::time_point start = run.driver.now();
     Clock::duration wait =
         run.display.waitsEndOnEvents() ? Clock::duration(kIdleWaitForEvents) : kIdleWaitBlind;
     run.driver.waitForKey(start + wait);
     // The user's wait is part of the show; a script's keys never wait.
-    PassProgramTime(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
+    PassProgramTime(
+        std::chrono::duration_cast<std::chrono::microseconds>(run.driver.now() - start));
   }
 }
 
@@ -78,15 +93,19 @@ void NoteEmptyPoll(RunTime& run) {
   }
 }
 
-}  // namespace
+// The first feed's answer.
+std::optional<std::string> FedKey(RunTime& run) {
+  for (KeyFeed* feed : run.keyboard.feeds) {
+    if (std::optional<std::string> key = feed->keyAt(run.pacing.programTime)) {
+      ServeAnsweredPoll(run, !key->empty());
+      return key;
+    }
+  }
+  return std::nullopt;
+}
 
-std::string PollKey() {
-  RunTime& run = CurrentRunTime();
-  if (run.facts.noScreen && run.handles.inputIsNullDevice)
-    RaiseError(ErrorNumber::DeviceUnavailable);
-  if (!run.keyboard.typedKeys.over()) return TypedKey(run);
+std::string DisplayKey(RunTime& run) {
   if (run.handles.inputRedirected) return ReadRedirectedKey(run);
-
   IdleIfSpinning(run);
   run.driver.poll();
   run.driver.endProgramIfHostAsks();
@@ -95,8 +114,28 @@ std::string PollKey() {
     NoteEmptyPoll(run);
     return {};
   }
-  run.keyboard.emptyPolls = 0;
   return KeyText(*key, run.keyboard.enhanced);
+}
+
+}  // namespace
+
+std::string PollKey() {
+  RunTime& run = CurrentRunTime();
+  if (run.facts.noScreen && run.handles.inputIsNullDevice)
+    RaiseError(ErrorNumber::DeviceUnavailable);
+  std::string key;
+  if (!run.keyboard.typedKeys.over()) {
+    key = TypedKey(run);
+  } else if (std::optional<std::string> fed = FedKey(run)) {
+    key = std::move(*fed);
+  } else {
+    key = DisplayKey(run);
+  }
+  if (!key.empty()) {
+    run.keyboard.emptyPolls = 0;
+    for (KeyFeed* feed : run.keyboard.feeds) feed->delivered(key);
+  }
+  return key;
 }
 
 std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard) {

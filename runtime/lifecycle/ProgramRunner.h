@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
 #include "platform/Surface.h"
 #include "platform/keys/KeyScript.h"
+#include "runtime/keyboard/KeyFeed.h"
 
 namespace orbivane {
 
@@ -41,6 +43,9 @@ struct RunHooks {
   // Keys typed at start: the first polls take them, one a poll, before the
   // display's keys or a redirected standard input.
   platform::keys::KeyScript typedKeys;
+  // Keys pressed by others than the person at the display (the show
+  // playing itself), asked once the typed keys are over.
+  std::vector<KeyFeed*> keyFeeds;
 };
 
 // StartRuntime, the main routine, delivery of its errors and the end

@@ -10,9 +10,6 @@ namespace orbivane {
 namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-// Waits are cut into slices so a termination signal is seen promptly even
-// by a surface whose wait a signal does not interrupt.
-constexpr auto kLongestWait = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -21,7 +18,7 @@ SurfaceDriver::SurfaceDriver(platform::Surface& display, platform::DisplayMemory
     : display_(display), memory_(memory), keys_(keys) {}
 
 void SurfaceDriver::poll() {
-  Clock::time_point now = Clock::now();
+  Clock::time_point now = now_();
   if (catchingUp(now)) return;
   if (now - lastPump_ >= kPumpInterval) pump(now);
   presentIfDue(now);
@@ -57,7 +54,9 @@ void SurfaceDriver::presentIfDue(Clock::time_point now) {
 }
 
 SurfaceDriver::Clock::time_point SurfaceDriver::nextWake(Clock::time_point deadline) const {
-  Clock::time_point wake = std::min(deadline, Clock::now() + kLongestWait);
+  // A termination signal ends every surface's wait: no wait is cut short
+  // to look for one.
+  Clock::time_point wake = deadline;
   if (unpresented()) wake = std::min(wake, lastPresent_ + display_.presentInterval());
   return wake;
 }
@@ -78,7 +77,7 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
   if (end == WaitEnd::AtDeadline && deadline <= sleptOnTo_) return;
   catchingUp_ = false;
   for (;;) {
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = now_();
     pump(now);
     presentIfDue(now);
     if (endRequest_) return;
@@ -90,7 +89,7 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
     Clock::time_point sleep = end == WaitEnd::AtDeadline ? sleepOnTo(deadline) : deadline;
     platform::InHost([&] { display_.waitForEvents(nextWake(sleep)); });
-    Clock::time_point woke = Clock::now();
+    Clock::time_point woke = now_();
     if (sleep > deadline && woke >= deadline) {
       sleptOnTo_ = woke;
       catchingUp_ = true;
@@ -101,15 +100,15 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
 
 SurfaceDriver::Clock::duration SurfaceDriver::holdWhileAsked() {
   if (!holding_) return {};
-  Clock::time_point start = Clock::now();
+  Clock::time_point start = now_();
   while (holding_ && !endRequest_) {
     platform::InHost([&] { display_.waitForEvents(nextWake(Clock::time_point::max())); });
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = now_();
     pump(now);
     presentIfDue(now);
   }
   holding_ = false;
-  Clock::duration held = Clock::now() - start;
+  Clock::duration held = now_() - start;
   heldTime_ += held;
   return held;
 }
@@ -119,13 +118,13 @@ void SurfaceDriver::endProgramIfHostAsks() const {
 }
 
 void SurfaceDriver::discardTypedKeys() {
-  pump(Clock::now());
+  pump(now_());
   keys_.clear();
   platform::InHost([&] { display_.discardTypedKeys(); });
 }
 
 void SurfaceDriver::flush() {
-  if (unpresented()) present(Clock::now());
+  if (unpresented()) present(now_());
 }
 
 }  // namespace orbivane

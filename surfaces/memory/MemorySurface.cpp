@@ -1,5 +1,7 @@
 #include "surfaces/memory/MemorySurface.h"
 
+#include <algorithm>
+
 #include "platform/Process.h"
 
 namespace orbivane::platform {
@@ -20,6 +22,8 @@ HostEvents MemorySurface::pump(KeyQueue& keys) {
 void MemorySurface::waitForEvents(MonotonicClock::time_point deadline) {
   if (!typed_.empty() || closeRequested_) return;
   ++waits_;
+  // The end of a hold is an event of this surface: the wait ends there.
+  if (holdEnd_ > MonotonicClock::now()) deadline = std::min(deadline, holdEnd_);
   SleepUntil(deadline);
 }
 

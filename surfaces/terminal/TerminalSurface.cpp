@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/Messages.h"
+#include "platform/Process.h"
 #include "platform/Timespec.h"
 #include "surfaces/terminal/ImageProtocol.h"
 #include "surfaces/terminal/ProtocolQuery.h"
@@ -36,16 +37,20 @@ volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t stopAsked = 0;
 volatile std::sig_atomic_t continued = 0;
 
+// Each ends the wait it interrupts, or the next one, so pump sees it.
 extern "C" void NoteResize(int) {
   resized = 1;
+  WakeWaits();
 }
 
 extern "C" void NoteStop(int) {
   stopAsked = 1;
+  WakeWaits();
 }
 
 extern "C" void NoteContinue(int) {
   continued = 1;
+  WakeWaits();
 }
 
 // Errors that say the terminal has gone (hung up, its window closed).
@@ -125,7 +130,12 @@ TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice,
   if (capabilities_.graphics == GraphicsKind::Sixels) {
     sixels_ = std::make_unique<SixelPicture>();
   } else if (capabilities_.graphics == GraphicsKind::Kitty) {
-    images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
+    try {
+      images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
+    } catch (const std::runtime_error&) {
+      close(descriptor_);
+      throw;
+    }
   }
 }
 
@@ -199,6 +209,8 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
   HostEvents events;
   // Before the take-over the terminal's input is still the user's.
   if (memory_ == nullptr || restored_) return events;
+  // The flags below, and the run time's, keep what the signals said.
+  DrainWakes();
   if (resized != 0) {
     resized = 0;
     size_ = querySize();
@@ -216,7 +228,7 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
     decoder_.feed(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(typedEarly_.data()),
                                       typedEarly_.size()),
-        MonotonicClock::now(), decoded_);
+        decoded_);
     typedEarly_.clear();
   }
   MonotonicClock::time_point now = MonotonicClock::now();
@@ -234,21 +246,20 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
 // program never asked for stays there for whoever reads the terminal next.
 // More waiting than a full buffer holds is a flood: it is all read, and
 // what the buffer cannot take is lost, as keys typed into a full buffer were.
+// The rest of a sequence already begun is read whatever the buffer holds,
+// and its wait for the rest begins only once nothing more is waiting: an
+// ESC that ends one read of a paste is never taken for the Esc key.
 void TerminalSurface::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
   wantsInput_ = false;
   if (!lost_) {
-    // A lone Esc whose wait is over is the Esc key, before any later byte.
-    decoder_.expire(now, decoded_);
-    int waiting = 0;
-    if (ioctl(descriptor_, FIONREAD, &waiting) != 0) {
-      noteFailure("cannot read the terminal");
-    } else if (waiting > kFloodBytes) {
+    int waiting = waitingBytes();
+    if (waiting > kFloodBytes) {
       std::uint8_t buffer[256];
       while (waiting > 0) {
         ssize_t got =
             read(descriptor_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(waiting)));
         if (got <= 0) break;
-        decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)), now,
+        decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)),
                       decoded_);
         passKeys(keys);
         waiting -= static_cast<int>(got);
@@ -256,19 +267,27 @@ void TerminalSurface::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
     } else {
       // A held pause waits for the key that ends it, whatever is buffered.
       bool asked = keys.empty() || pause_.held();
-      while (asked && waiting > 0 && decoded_.empty()) {
+      while (waiting > 0 && (decoder_.unfinished() || (asked && decoded_.empty()))) {
         std::uint8_t byte = 0;
         ssize_t got = read(descriptor_, &byte, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) noteFailure("cannot read the terminal");
         if (got <= 0) break;
-        decoder_.feed(std::span<const std::uint8_t>(&byte, 1), now, decoded_);
+        decoder_.feed(std::span<const std::uint8_t>(&byte, 1), decoded_);
         --waiting;
       }
     }
+    if (waiting >= 0 && waitingBytes() == 0) decoder_.inputQuiet(now, decoded_);
   }
   passKeys(keys);
-  wantsInput_ = !lost_ && (keys.empty() || pause_.held());
+  wantsInput_ = !lost_ && (keys.empty() || pause_.held() || decoder_.unfinished());
+}
+
+int TerminalSurface::waitingBytes() {
+  int waiting = 0;
+  if (ioctl(descriptor_, FIONREAD, &waiting) == 0) return waiting;
+  noteFailure("cannot read the terminal");
+  return -1;
 }
 
 // Keys decoded go to the keyboard buffer, but for the Pause key and the key
@@ -306,13 +325,7 @@ void TerminalSurface::noteFailure(const char* what) {
 void TerminalSurface::stopForJobControl() {
   if (!continued) {
     releaseTerminal();
-    struct sigaction mine {};
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(SIGTSTP, &standard, &mine);
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &mine, nullptr);
+    StopProcess();
   }
   continued = 0;
   // The terminal may have been resized while the program was stopped.
@@ -326,10 +339,8 @@ void TerminalSurface::waitForEvents(MonotonicClock::time_point deadline) {
   if (linesPending_) until = std::min(until, lastChange_ + kSettleTime);
   MonotonicClock::time_point now = MonotonicClock::now();
   if (until <= now) return;
-  timespec timeout = TimespecOf(until - now);
-  pollfd input{descriptor_, POLLIN, 0};
   bool listening = memory_ != nullptr && !restored_ && wantsInput_;
-  ppoll(listening ? &input : nullptr, listening ? 1 : 0, &timeout, nullptr);
+  WaitForReadable(listening ? descriptor_ : -1, until);
 }
 
 void TerminalSurface::write(const std::string& bytes) {

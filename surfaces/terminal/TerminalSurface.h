@@ -88,6 +88,8 @@ class TerminalSurface final : public Surface {
   void printTextScreen(TerminalOutput& output) const;
   void write(const std::string& bytes);
   void readKeys(KeyQueue& keys, MonotonicClock::time_point now);
+  // The bytes the terminal has for reading; -1 when it cannot say.
+  int waitingBytes();
   void passKeys(KeyQueue& keys);
   // Logs a failed read or write once; an error that says the terminal has
   // gone ends all use of it, and the program as after a hang-up.
@@ -113,7 +115,8 @@ class TerminalSurface final : public Surface {
   bool restored_ = false;
   bool lost_ = false;
   bool failureLogged_ = false;
-  // The keyboard buffer was empty at the last pump: a wait listens for input.
+  // The keyboard buffer was empty at the last pump, or a sequence is begun:
+  // a wait listens for input.
   bool wantsInput_ = false;
   struct SavedState;
   std::unique_ptr<SavedState> saved_;

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "capture/picture/Blinking.h"
-#include "capture/picture/Picture.h"
 #include "platform/Messages.h"
 #include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
@@ -21,6 +19,7 @@
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Recording.h"
 #include "surfaces/window/RendererChoice.h"
+#include "surfaces/window/ShownPicture.h"
 #include "surfaces/window/Snapshots.h"
 #include "surfaces/window/TexturePresenter.h"
 #include "surfaces/window/VideoDriver.h"
@@ -57,6 +56,24 @@ bool WindowSystemNamed() {
 }
 
 struct WindowSurface::Host {
+  // Follows program time for the window's own recordings.
+  class RecordingFollower final : public ProgramTimeObserver {
+   public:
+    explicit RecordingFollower(Host& host) : host_(host) {}
+    ObserverState screenHeld(const DisplayMemory& memory, ProgramTime from,
+                             ProgramTime to) override {
+      host_.tell(host_.recording.programTimePassed(memory, from, to));
+      host_.showStateInTitle();
+      return ObserverState::Following;
+    }
+    void programEnds(const DisplayMemory& memory, ProgramTime) override {
+      host_.tell(host_.recording.stop(memory));
+    }
+
+   private:
+    Host& host_;
+  };
+
   explicit Host(WindowOptions options);
   ~Host();
   Host(const Host&) = delete;
@@ -65,7 +82,6 @@ struct WindowSurface::Host {
   void openWindow();
   void closeWindow();
   void present();
-  const ChangedArea& drawText(BlinkPhase phase);
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -85,14 +101,9 @@ struct WindowSurface::Host {
   // Null when the window's framebuffer is drawn into instead.
   SDL_Renderer* renderer = nullptr;
   std::string rendererName;
-  // A text mode's picture, drawn afresh at each present, and what the last
-  // present showed of it; a graphics mode is shown from the plane itself.
-  Picture text;
-  std::vector<std::uint8_t> shownText;
-  ChangedArea textChanged;
+  window::ShownPicture shown;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  ShownBlinking blinking;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
   PauseKey pause;
@@ -100,6 +111,7 @@ struct WindowSurface::Host {
   window::EventPacer events;
   window::ProblemLog problems;
   window::RecordingSwitch recording;
+  RecordingFollower follower{*this};
   PictureShape shape;
   std::string shownTitle = kTitle;
   window::NoticeBoard notices;
@@ -148,6 +160,10 @@ WindowSurface::Host::Host(WindowOptions options)
 
 WindowSurface::Host::~Host() {
   closeWindow();
+  // Without its window system SDL's own end would close a connection it
+  // keeps to itself, and Xlib end the process there: the connections are
+  // left for the end of the process.
+  if (window::HostLost()) return;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
@@ -177,7 +193,7 @@ void WindowSurface::Host::openWindow() {
   if (fullScreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   events.attach(window::HostConnectionOf(window));
-  window::EndOnHostLoss();
+  window::WatchHostConnection(window);
   updatePresentInterval();
 }
 
@@ -185,15 +201,19 @@ void WindowSurface::Host::closeWindow() {
   if (memory != nullptr) tell(recording.stop(*memory));
   framebufferPresenter.release();
   texturePresenter.release();
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  renderer = nullptr;
-  if (window != nullptr) {
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window);
+  // A window whose system has gone is not taken down: SDL would wait for
+  // the server to confirm it. The end of the process frees it.
+  if (!window::HostLost()) {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) {
+      SDL_StopTextInput();
+      SDL_DestroyWindow(window);
+    }
   }
+  renderer = nullptr;
   window = nullptr;
   memory = nullptr;
-  blinking.forget();
+  shown.forget();
   events.detach();
 }
 
@@ -207,39 +227,17 @@ void WindowSurface::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
-const ChangedArea& WindowSurface::Host::drawText(BlinkPhase phase) {
-  RenderPicture(*memory, phase, text);
-  if (textChanged.width() != text.width || textChanged.height() != text.height ||
-      shownText.size() != text.pixels.size()) {
-    textChanged.resize(text.width, text.height);
-  } else {
-    textChanged.clear();
-    MarkDifferences(text.pixels.data(), shownText.data(), text.width, text.height, textChanged);
-  }
-  shownText = text.pixels;
-  return textChanged;
-}
-
 void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  BlinkPhase phase = blinking.presenting(*memory, MonotonicClock::now());
-  window::IndexedSource source;
-  const ChangedArea* changed = &memory->changed;
-  if (memory->mode.isGraphics()) {
-    const IndexedPlane& plane = memory->plane;
-    source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
-    shownText.clear();
-  } else {
-    changed = &drawText(phase);
-    source = {text.pixels.data(), text.width, text.height, text.width};
-  }
-  if (source.width == 0 || source.height == 0) return;
-  Palette palette = PaletteOf(*memory);
+  window::ShownPicture::Frame frame = shown.take(*memory);
+  if (frame.source.width == 0 || frame.source.height == 0) return;
   shownNotice = notices.lineAt(MonotonicClock::now());
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, source, palette, *changed, shownNotice, problems);
+    texturePresenter.present(renderer, frame.source, frame.palette, *frame.changed, shownNotice,
+                             problems);
   } else {
-    framebufferPresenter.present(window, source, palette, *changed, shownNotice, problems);
+    framebufferPresenter.present(window, frame.source, frame.palette, *frame.changed, shownNotice,
+                                 problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
 }
@@ -247,15 +245,16 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (blinking.repaintDue(now)) found.repaintNeeded = true;
+  if (shown.blinking().repaintDue(now)) found.repaintNeeded = true;
   if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = pause.held() || outOfSight;
+  found.hostLost = found.hostLost || window::HostLost();
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
   MonotonicClock::time_point now = MonotonicClock::now();
-  events.waitUntil(std::min(blinking.wakeBy(deadline, now), notices.nextChange(now)));
+  events.waitUntil(std::min(shown.blinking().wakeBy(deadline, now), notices.nextChange(now)));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -353,7 +352,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) tell(window::SaveScreenshot(*memory, blinking.shown(), shape));
+      if (memory != nullptr) tell(window::SaveScreenshot(*memory, shown.blinking().shown(), shape));
       return;
     case HostCommand::PauseShow:
       pause.press();
@@ -417,10 +416,8 @@ void WindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
   host_->wait(deadline);
 }
 
-void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
-  if (host_->memory == nullptr) return;
-  host_->tell(host_->recording.programTimePassed(*host_->memory, from, to));
-  host_->showStateInTitle();
+ProgramTimeObserver* WindowSurface::programTimeObserver() {
+  return &host_->follower;
 }
 
 void WindowSurface::giveBack() {

@@ -39,3 +39,14 @@ top_colour() {
   convert "$work/$1.png" ${2:+-crop "$2" +repage} -format %c histogram:info:- | sort -rn |
     head -1 | grep -o '#[0-9A-F]\{6\}'
 }
+
+# soon TENTHS COMMAND...: COMMAND succeeds within TENTHS tenths of a second.
+soon() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}

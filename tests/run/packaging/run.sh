@@ -33,6 +33,8 @@ check "the package is of the games section" test "$(field Section)" = games
 check "its dependencies come from dpkg-shlibdeps" eval '[[ "$(field Depends)" == *libsdl2-2.0-0* ]]'
 check "FFmpeg is recommended, not needed" \
   eval '[[ "$(field Depends)" != *libav* && "$(field Recommends)" == *libavcodec*libavformat* ]]'
+check "libchafa is recommended, not needed" \
+  eval '[[ "$(field Depends)" != *libchafa* && "$(field Recommends)" == *libchafa0* ]]'
 check "it recommends the window decorations of Wayland" \
   eval '[[ "$(field Recommends)" == *libdecor-0-plugin-1-cairo* ]]'
 lintian --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1
@@ -58,9 +60,30 @@ check "the AppStream screenshot is the window's 4:3 picture" \
   test "$(identify -format %wx%h "$build/packaging/pictures/screenshot.png")" = 640x480
 
 desktop_entry=$(ls "$work"/unpacked/usr/share/applications/*.desktop)
+screensaver_entry=$work/unpacked/usr/share/applications/screensavers/orbivane.desktop
+screensaver_settings=$work/unpacked/usr/share/xscreensaver/config/orbivane.xml
 metainfo=$(ls "$work"/unpacked/usr/share/metainfo/*.metainfo.xml)
 desktop-file-validate "$desktop_entry" >"$work/desktop.log" 2>&1
 check "desktop-file-validate finds nothing" empty "$work/desktop.log"
+# A screensaver's category is reserved to the screensaver lists, which is
+# all the hint says.
+desktop-file-validate --no-hints "$screensaver_entry" >"$work/screensaver-entry.log" 2>&1
+check "desktop-file-validate finds nothing in the screensaver entry" \
+  empty "$work/screensaver-entry.log"
+check "the screensaver entry draws into the root window" \
+  grep -qx 'Exec=/usr/games/orbivane --root' "$screensaver_entry"
+xmllint --noout "$screensaver_settings" >"$work/settings.log" 2>&1
+check "xscreensaver's settings file is well-formed XML" empty "$work/settings.log"
+# Every argument the settings dialog may put on the command line, at once.
+settings_arguments() {
+  xmllint --xpath '//@arg | //@arg-set' "$screensaver_settings" | sed 's/^ *arg\(-set\)\?="\(.*\)"$/\2/'
+}
+check "the settings give the command line --root" \
+  test "$(xmllint --xpath 'string(//command/@arg)' "$screensaver_settings")" = --root
+takes_arguments() { "$work/unpacked/usr/games/orbivane" "$@" --version >/dev/null; }
+mapfile -t arguments < <(settings_arguments)
+check "the program takes every argument the settings give (${#arguments[@]})" \
+  takes_arguments "${arguments[@]}"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1
 check "appstreamcli validate passes" test $? -eq 0 || cat "$work/appstream.log" >&2
 LC_ALL=C.UTF-8 man --warnings -l "$work/unpacked/usr/share/man/man6/orbivane.6.gz" \

@@ -132,7 +132,7 @@ finished adapter_mono 0
 tm new-session -d -s dumb -x 80 -y 25 "exec sleep 600"
 tm pipe-pane -t dumb -o "cat >$work/dumb.raw"
 tm respawn-pane -k -t dumb \
-  "stty -g >$work/dumb.before; sleep 0.3; env -u COLORTERM TERM=dumb $binary --display=terminal; echo \$? >$work/dumb.status; stty -g >$work/dumb.after; exec sleep 600"
+  "stty -g >$work/dumb.before; sleep 0.3; env -u COLORTERM TERM=dumb $binary --display=terminal; code=\$?; stty -g >$work/dumb.after; echo \$code >$work/dumb.status; exec sleep 600"
 dumb_title() { grep -q "^ \{24\}$title\$" <(tm capture-pane -t dumb -p); }
 eventually "dumb: title" dumb_title
 tm send-keys -t dumb x
@@ -156,7 +156,7 @@ screen_has() { tm capture-pane -t "$1" -p | grep -q -- "$2"; }
 # is slowed to its slowest (frames of 224 ms), so the line is typed while
 # the Esc waits in the keyboard buffer for the next frame's poll.
 tm new-session -d -s after -x 80 -y 25 \
-  "stty -g >$work/after.before; sleep 0.3; env -u COLORTERM TERM=screen $binary --display=terminal; echo \$? >$work/after.status; stty -g >$work/after.after; IFS= read -r -t 5 line; echo \"read:\$line\" >$work/after.read; exec sleep 600"
+  "stty -g >$work/after.before; sleep 0.3; env -u COLORTERM TERM=screen $binary --display=terminal; code=\$?; stty -g >$work/after.after; echo \$code >$work/after.status; IFS= read -r -t 5 line; echo \"read:\$line\" >$work/after.read; exec sleep 600"
 eventually "after: title" cells_are after 7 25 33 "$title|93/44"
 tm send-keys -t after x - - - - - -
 sleep 0.5
@@ -180,12 +180,50 @@ sleep 1
 tm send-keys -t flood Escape
 finished flood 0
 
+# Pastes of 20 KB full of escape sequences (coloured text; colour codes
+# with a letter now and then, each 4095th byte an ESC, where one read of a
+# full terminal input buffer ends; bracketed-paste markers and function
+# keys) flood the keyboard buffer the same way, and no ESC in them is ever
+# the Esc key, however long the program takes to read on: the show goes on
+# until the Esc typed after them.
+paste_of() {
+  : >"$work/paste.text"
+  while [ "$(wc -c <"$work/paste.text")" -lt 20000 ]; do printf '%b' "$1" >>"$work/paste.text"; done
+}
+split_paste() {
+  local unit block='[0m'
+  unit="$(printf '\e[31m\e[1m\e[0m%.0s' $(seq 20))q"
+  for _ in $(seq 13); do block+=$unit; done
+  while [ ${#block} -lt 4094 ]; do block+=q; done
+  block+=$'\e'
+  : >"$work/paste.text"
+  for _ in $(seq 5); do printf '%s' "$block" >>"$work/paste.text"; done
+  printf '[0m' >>"$work/paste.text"
+}
+paste_holds() {
+  tm load-buffer -b paste "$work/paste.text"
+  tm paste-buffer -b paste -t paste
+  sleep 1
+  ! has_status paste
+}
+start paste TERM=screen
+eventually "paste: title" cells_are paste 7 25 33 "$title|93/44"
+tm send-keys -t paste x
+paste_of '\e[31mred\e[0m \e[1;32mgreen\e[0m \e[38;5;208mamber\e[m '
+paste_holds || fail "paste: a coloured paste ended the show"
+split_paste
+paste_holds || fail "paste: a paste whose reads end on an ESC ended the show"
+paste_of '\e[200~\eOP\e[15~\e[1;5A\e[24;2~\e[201~'
+paste_holds || fail "paste: pasted markers and function keys ended the show"
+tm send-keys -t paste Escape
+finished paste 0
+
 # Standard output a pipe whose reader has gone: the title's text is lost,
 # the show runs on, and Esc ends it with the terminal restored.
 printf '%s\n' 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
   >"$work/closed-pipe.pl"
 tm new-session -d -s pipe -x 80 -y 25 \
-  "stty -g >$work/pipe.before; sleep 0.3; env -u COLORTERM TERM=screen perl $work/closed-pipe.pl $binary --display=terminal; echo \$? >$work/pipe.status; stty -g >$work/pipe.after; exec sleep 600"
+  "stty -g >$work/pipe.before; sleep 0.3; env -u COLORTERM TERM=screen perl $work/closed-pipe.pl $binary --display=terminal; code=\$?; stty -g >$work/pipe.after; echo \$code >$work/pipe.status; exec sleep 600"
 sleep 1
 tm send-keys -t pipe x
 sleep 0.5
@@ -196,9 +234,9 @@ finished pipe 0
 # found it; continued, it takes it again and draws everything anew. It runs
 # under a shell with job control, so that its process group may stop.
 printf '%s\n' 'env -u COLORTERM TERM=screen "$1" --display=terminal </dev/tty & echo $! >"$2.pid"' \
-  'wait $!; echo $? >"$2.status"' >"$work/job.sh"
+  'wait $!; echo $? >"$2.code"' >"$work/job.sh"
 tm new-session -d -s stop -x 80 -y 25 \
-  "stty -g >$work/stop.before; sleep 0.3; bash -c 'set -m; sh $work/job.sh $binary $work/stop; :'; stty -g >$work/stop.after; exec sleep 600"
+  "stty -g >$work/stop.before; sleep 0.3; bash -c 'set -m; sh $work/job.sh $binary $work/stop; :'; stty -g >$work/stop.after; mv $work/stop.code $work/stop.status; exec sleep 600"
 eventually "stop: the program starts" has_pid stop
 eventually "stop: title" cells_are stop 7 25 33 "$title|93/44"
 kill -TSTP "$(cat "$work/stop.pid")"
@@ -235,7 +273,7 @@ kill -0 "$(cat "$work/hup.pid")" 2>/dev/null && kill "$(cat "$work/hup.pid")"
 prompt='Hit any key to return to system'
 none_session() {
   tm new-session -d -s "$1" -x 80 -y 25 \
-    "trap '' INT; stty -g >$work/$1.before; sleep 0.3; $binary --display=none </dev/tty & echo \$! >$work/$1.pid; wait \$!; echo \$? >$work/$1.status; stty -g >$work/$1.after; exec sleep 600"
+    "trap '' INT; stty -g >$work/$1.before; sleep 0.3; $binary --display=none </dev/tty & echo \$! >$work/$1.pid; wait \$!; code=\$?; stty -g >$work/$1.after; echo \$code >$work/$1.status; exec sleep 600"
   eventually "$1: the prompt" screen_has "$1" "$prompt"
 }
 none_session quiet
@@ -251,5 +289,26 @@ finished interrupt 130
 none_session terminate
 kill -TERM "$(cat "$work/terminate.pid")"
 finished terminate 143
+
+# Stopped at the prompt (Ctrl+Z) in an interactive shell, which puts its own
+# modes back, and brought back with fg: the prompt takes its key mode again,
+# and one key without Enter ends it.
+shell_prompt_last() { [ "$(tm capture-pane -t jobs -p | grep -v '^$' | tail -n 1)" = 'shell>' ]; }
+tm new-session -d -s jobs -x 80 -y 25 "env PS1='shell> ' bash --norc --noprofile -i"
+eventually "jobs: the shell" shell_prompt_last
+tm send-keys -t jobs "$binary --display=none" Enter
+eventually "jobs: the prompt" screen_has jobs "$prompt"
+sleep 0.7
+tm send-keys -t jobs C-z
+eventually "jobs: Ctrl+Z stops the program" screen_has jobs 'Stopped'
+tm send-keys -t jobs fg Enter
+sleep 0.5
+tm send-keys -t jobs q
+if eventually "jobs: one key after fg ends the prompt" shell_prompt_last; then
+  tm send-keys -t jobs "echo status:\$? >$work/jobs.status" Enter
+  eventually "jobs: the shell takes the status" test -s "$work/jobs.status"
+  [ "$(cat "$work/jobs.status" 2>/dev/null)" = status:255 ] ||
+    fail "jobs: $(cat "$work/jobs.status" 2>/dev/null), not status:255"
+fi
 
 report "terminal display"

@@ -52,7 +52,7 @@ start() {
   local name=$1
   shift
   tm new-session -d -s "$name" -x "${width:-80}" -y "${height:-25}" \
-    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal ${options:-} </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
+    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal ${options:-} </dev/tty & echo \$! >$work/$name.pid; wait \$!; code=\$?; stty -g >$work/$name.after; echo \$code >$work/$name.status; echo shell-ok; exec sleep 600"
   eventually "$name: the program starts" has_pid "$name"
 }
 

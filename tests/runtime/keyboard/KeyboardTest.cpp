@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
+#include "tests/SurfaceDouble.h"
 
 namespace orbivane {
 namespace {
@@ -50,12 +52,8 @@ TEST(KeyTextTest, OrdinaryAndExtendedKeys) {
 
 // A display whose waits a key ends: it notes how long each wait may last,
 // and a key arrives during the first one.
-class WaitingDisplay final : public platform::Surface {
+class WaitingDisplay final : public testing::SurfaceDouble {
  public:
-  platform::DisplayReport report() const override { return {}; }
-  void takeOver(const platform::DisplayMemory&) override {}
-  void present() override {}
-  std::chrono::microseconds presentInterval() const override { return std::chrono::seconds(1); }
   platform::HostEvents pump(platform::KeyQueue& keys) override {
     if (keyArrived_ && !keyTaken_) {
       keys.push({'k', 37});
@@ -68,7 +66,6 @@ class WaitingDisplay final : public platform::Surface {
     keyArrived_ = true;
   }
   bool waitsEndOnEvents() const override { return true; }
-  void giveBack() override {}
 
   std::vector<platform::MonotonicClock::duration> waits;
 
@@ -128,6 +125,58 @@ TEST_F(PollKeyTest, APollerSpinningOnAnEmptyKeyboardGivesTheProcessorBack) {
     EXPECT_EQ(PollKey(), "");
   }
   EXPECT_EQ(display().waits(), waits);
+}
+
+// A feed that answers from a script: a key, "" for a poll without a key,
+// or nothing to leave the poll to whoever is next; it notes every key
+// delivered.
+class ScriptFeed final : public KeyFeed {
+ public:
+  explicit ScriptFeed(std::vector<std::optional<std::string>> script)
+      : script_(std::move(script)) {}
+  std::optional<std::string> keyAt(platform::ProgramTime) override {
+    if (next_ >= script_.size()) return std::nullopt;
+    return script_[next_++];
+  }
+  void delivered(std::string_view key) override { seen += std::string(key) + ","; }
+  std::string seen;
+
+ private:
+  std::vector<std::optional<std::string>> script_;
+  std::size_t next_ = 0;
+};
+
+TEST_F(PollKeyTest, FeedsComeBeforeTheDisplaysKeysAndSeeEveryKeyTaken) {
+  ScriptFeed first({"a", "", std::nullopt, std::nullopt, std::nullopt});
+  ScriptFeed second({"b"});  // asked only when the first does not answer
+  run().keyboard.feeds = {&first, &second};
+  display().type({'x', 45});
+  EXPECT_EQ(PollKey(), "a");
+  EXPECT_EQ(PollKey(), "") << "a poll the feed gives no key takes none of the display's";
+  EXPECT_EQ(PollKey(), "b") << "the next feed answers when the first does not";
+  EXPECT_EQ(PollKey(), "x") << "the display's key waited behind the feeds";
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(first.seen, "a,b,x,");
+  EXPECT_EQ(second.seen, "a,b,x,");
+}
+
+TEST_F(PollKeyTest, FedEmptyPollsNeverIdle) {
+  ScriptFeed feed(std::vector<std::optional<std::string>>(20, ""));
+  run().keyboard.feeds = {&feed};
+  SetScreenMode(1, 0);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(display().waits(), 0) << "a script waits for nobody";
+}
+
+TEST_F(PollKeyTest, TypedKeysComeBeforeTheFeedsWhichSeeThem) {
+  run().keyboard.typedKeys =
+      platform::keys::ReadKeyScript("x~1", platform::keys::KeyScriptForm::Polls).script;
+  ScriptFeed feed({"M"});
+  run().keyboard.feeds = {&feed};
+  EXPECT_EQ(PollKey(), "x");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(PollKey(), "M");
+  EXPECT_EQ(feed.seen, "x,M,");
 }
 
 TEST_F(PollKeyTest, KeysTypedAtStartComeFirstOnePerPollThenTheDisplays) {
