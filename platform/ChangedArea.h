@@ -87,6 +87,17 @@ class ChangedArea {
     return whole_ || tiles_[TileIndex(x / kTileWidth, y / kTileHeight, columns_)] != 0;
   }
   bool whole() const { return whole_; }
+  // Calls visit(column, row) for each marked tile, counted in tiles from
+  // the top left (every tile when all of the plane changed).
+  template <typename Visit>
+  void forEachTile(Visit visit) const {
+    for (int row = 0; row < rows_; ++row) {
+      const std::uint8_t* tiles = tiles_.data() + static_cast<std::ptrdiff_t>(row * columns_);
+      for (int column = 0; column < columns_; ++column) {
+        if (whole_ || tiles[column] != 0) visit(column, row);
+      }
+    }
+  }
   int width() const { return width_; }
   int height() const { return height_; }
 

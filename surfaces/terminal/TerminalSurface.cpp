@@ -21,6 +21,7 @@
 #include "surfaces/terminal/ImageProtocol.h"
 #include "surfaces/terminal/ProtocolQuery.h"
 #include "surfaces/terminal/Sixels.h"
+#include "surfaces/terminal/SymbolChoice.h"
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -75,16 +76,20 @@ struct TerminalSurface::SavedState {
   struct sigaction resume {};
 };
 
-TerminalSurface::Size TerminalSurface::QuerySize(int descriptor) {
+TerminalSurface::Size TerminalSurface::querySize() const {
   Size size;
   winsize window{};
-  if (ioctl(descriptor, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+  if (ioctl(descriptor_, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
     size.rows = window.ws_row;
     size.columns = window.ws_col;
     if (window.ws_xpixel > 0 && window.ws_ypixel > 0) {
       size.cellWidth = window.ws_xpixel / window.ws_col;
       size.cellHeight = window.ws_ypixel / window.ws_row;
     }
+  }
+  if (size.cellWidth == 0) {
+    size.cellWidth = answeredCellWidth_;
+    size.cellHeight = answeredCellHeight_;
   }
   return size;
 }
@@ -102,19 +107,26 @@ TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice,
     close(descriptor_);
     throw std::runtime_error("/dev/tty is not a terminal: " + problem);
   }
-  size_ = QuerySize(descriptor_);
+  size_ = querySize();
 
   std::string term(Environment("TERM"));
   TerminalFacts facts;
   facts.term = term;
   facts.colourTerm = Environment("COLORTERM");
+  facts.insideTmux = !Environment("TMUX").empty();
+  facts.tmuxPane = Environment("TMUX_PANE");
+  facts.insideScreen = !Environment("STY").empty();
   facts.graphicsChoice = graphicsChoice;
   if (!term.empty() && term != "dumb") {
     facts.terminfoColours = TerminfoColours(term.c_str(), descriptor_);
-    warning_ = LearnImageProtocols(descriptor_, facts, typedEarly_);
+    warning_ = LearnTerminal(descriptor_, size_.cellWidth == 0, facts, typedEarly_);
   }
+  facts.symbols = SymbolsFor({facts.version, Environment});
+  answeredCellWidth_ = facts.cellWidth;
+  answeredCellHeight_ = facts.cellHeight;
+  size_ = querySize();
   capabilities_ = CapabilitiesOf(facts);
-  output_ = TerminalOutput(capabilities_.depth);
+  output_ = newOutput();
   if (capabilities_.graphics == GraphicsKind::Sixels) {
     sixels_ = std::make_unique<SixelPicture>();
   } else if (capabilities_.graphics == GraphicsKind::Kitty) {
@@ -201,7 +213,7 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
   DrainWakes();
   if (resized != 0) {
     resized = 0;
-    size_ = QuerySize(descriptor_);
+    size_ = querySize();
     // The clearing goes out with the next refresh, in its one write.
     if (!capabilities_.linesOnly) redrawAll();
     imageShown_ = false;
@@ -222,6 +234,8 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
   MonotonicClock::time_point now = MonotonicClock::now();
   readKeys(keys, now);
   events.holdShow = pause_.held();
+  // The margin says so.
+  if (events.holdShow != pauseNoted_) events.repaintNeeded = true;
   if (capabilities_.linesOnly && !lost_) printLinesIfSettled(now);
   events.hostLost = lost_;
   return events;
@@ -315,7 +329,7 @@ void TerminalSurface::stopForJobControl() {
   }
   continued = 0;
   // The terminal may have been resized while the program was stopped.
-  size_ = QuerySize(descriptor_);
+  size_ = querySize();
   takeTerminal();
 }
 
@@ -354,7 +368,7 @@ void TerminalSurface::leaveScreen(TerminalOutput& output) const {
 }
 
 void TerminalSurface::releaseTerminal() {
-  TerminalOutput output(capabilities_.depth);
+  TerminalOutput output = newOutput();
   if (!capabilities_.linesOnly) leaveScreen(output);
   write(output.bytes());
   tcsetattr(descriptor_, TCSADRAIN, &saved_->terminal);
@@ -363,7 +377,7 @@ void TerminalSurface::releaseTerminal() {
 void TerminalSurface::restore() {
   if (!taken_ || restored_) return;
   restored_ = true;
-  TerminalOutput output(capabilities_.depth);
+  TerminalOutput output = newOutput();
   if (!capabilities_.linesOnly) {
     leaveScreen(output);
     if (memory_ != nullptr) printTextScreen(output);

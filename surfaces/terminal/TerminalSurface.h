@@ -6,10 +6,12 @@
 // keyboard. The terminal is opened as /dev/tty, so standard input and
 // output may be redirected elsewhere.
 //
-// The screen stands centred in a black margin; a terminal too small for it
-// shows a notice instead until it is resized. Pause (where the terminal
-// sends it, as the Linux console does) and Ctrl+S hold the show until the
-// next key, which only ends the pause.
+// The screen stands centred in a black margin, a graphics mode scaled to
+// the terminal's cells; a terminal too small for it shows a notice instead
+// until it is resized. Pause (where the terminal sends it, as the Linux
+// console does) and Ctrl+S hold the show until the next key, which only
+// ends the pause; the margin says so while it lasts, and on a text screen
+// it says how to leave.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "surfaces/terminal/Capabilities.h"
 #include "surfaces/terminal/CellGrid.h"
 #include "surfaces/terminal/InputDecoder.h"
+#include "surfaces/terminal/Layout.h"
 #include "surfaces/terminal/Symbols.h"
 #include "surfaces/terminal/TerminalOutput.h"
 
@@ -60,9 +63,15 @@ class TerminalSurface final : public Surface {
     int cellWidth = 0;  // pixels, 0 when the terminal does not say
     int cellHeight = 0;
   };
-  static Size QuerySize(int descriptor);
+  // From the terminal's window size, or its answer where that has no pixels.
+  Size querySize() const;
+  TerminalOutput newOutput() const {
+    return TerminalOutput(capabilities_.depth, capabilities_.route);
+  }
 
   void presentCells();
+  // What the margin is to say now.
+  MarginNote note() const;
   void presentImage();
   // Whole, or only the bands over the pixels that changed.
   void presentSixels(PictureArea area, int cellWidth, int cellHeight);
@@ -98,6 +107,9 @@ class TerminalSurface final : public Surface {
   TerminalCapabilities capabilities_;
   std::optional<Adapter> adapter_;
   Size size_;
+  // The cells' size in pixels as the terminal answered it, 0 without.
+  int answeredCellWidth_ = 0;
+  int answeredCellHeight_ = 0;
   const DisplayMemory* memory_ = nullptr;
   bool taken_ = false;
   bool restored_ = false;
@@ -113,9 +125,13 @@ class TerminalSurface final : public Surface {
   CellGrid shown_;
   CellGrid next_;
   SymbolMapper symbols_;
-  // next_ holds the symbols of the plane as last mapped, in this palette.
+  // next_ holds the symbols of the plane as last mapped, in this palette,
+  // with this note in its margin.
   bool symbolsMapped_ = false;
   Palette mappedPalette_{};
+  MarginNote mappedNote_ = MarginNote::None;
+  // The last present showed the pause (or found none to show).
+  bool pauseNoted_ = false;
   // Kitty pictures; sixels are encoded by sixels_.
   std::unique_ptr<ImageEncoder> images_;
   std::unique_ptr<SixelPicture> sixels_;

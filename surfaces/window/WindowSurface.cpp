@@ -40,7 +40,6 @@ constexpr int kFallbackHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
-constexpr const char* kPausedNote = " (paused: any key goes on)";
 // The window's class: the desktop entry names it as its StartupWMClass, so
 // that docks put the window with its launcher.
 constexpr const char* kWindowClass = ORBIVANE_WINDOW_CLASS;
@@ -372,7 +371,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
 void WindowSurface::Host::showStateInTitle() {
   std::string title = kTitle;
   if (recording.running()) title += " - recording " + recording.name();
-  if (pause.held()) title += kPausedNote;
+  if (pause.held()) title += std::string(" (").append(kPausedText) + ")";
   if (window == nullptr || title == shownTitle) return;
   shownTitle = title;
   SDL_SetWindowTitle(window, title.c_str());

@@ -1,96 +1,18 @@
 #!/usr/bin/env bash
-# The terminal display in a real terminal: the program runs in a tmux pane
-# whose terminal is its controlling terminal, standard input and output
-# alike; keys are typed with send-keys, the screen read with capture-pane.
+# The terminal display in a real terminal: the program runs in tmux panes
+# (tmux-panes.sh).
 # Usage: run.sh <orbivane binary>
 set -u
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+. "$(dirname "$0")/tmux-panes.sh"
 
-work=$(mktemp -d)
-socket="orbivane-terminal-test-$$"
-tm() { TERM=xterm tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# cells <session> <row> <column> <length>: the text there and its colours.
-cells() {
-  tm capture-pane -t "$1" -p -e -N ${history:+-S -100} >"$work/capture"
-  perl "$here/cells.pl" "$2" "$3" "$4" <"$work/capture"
-}
-row_text() { cells "$1" "$2" 1 200 | sed 's/|.*//; s/ *$//'; }
-
-# eventually <description> <command...>: the command succeeds within 10 s.
-eventually() {
-  local description=$1
-  shift
-  for _ in $(seq 100); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "$description"
-  return 1
-}
-cells_are() { [ "$(cells "$1" "$2" "$3" "$4")" = "$5" ]; }
-cells_differ() { [ "$(cells "$1" "$2" "$3" "$4")" != "$5" ]; }
-has_status() { [ -s "$work/$1.status" ]; }
-has_pid() { [ -s "$work/$1.pid" ]; }
-
-# start <session> <environment...>: the program in a fresh pane (with the
-# options in $options), its terminal settings noted before and after, its
-# status kept, a shell's line written after it.
-start() {
-  local name=$1
-  shift
-  tm new-session -d -s "$name" -x "${width:-80}" -y "${height:-25}" \
-    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal ${options:-} </dev/tty & echo \$! >$work/$name.pid; wait \$!; code=\$?; stty -g >$work/$name.after; echo \$code >$work/$name.status; echo shell-ok; exec sleep 600"
-  eventually "$name: the program starts" has_pid "$name"
-}
-
-# finished <session> <status>: the program ended with the status and left
-# the terminal as it was.
-finished() {
-  local name=$1 status=$2
-  eventually "$name: the program ends" has_status "$name" || return
-  [ "$(cat "$work/$name.status")" = "$status" ] ||
-    fail "$name: status $(cat "$work/$name.status"), not $status"
-  cmp -s "$work/$name.before" "$work/$name.after" ||
-    fail "$name: stty settings differ: $(cat "$work/$name.before") / $(cat "$work/$name.after")"
-  [ "$(tm display-message -p -t "$name" '#{alternate_on}')" = 0 ] ||
-    fail "$name: the alternate screen is still on"
-  [ "$(tm display-message -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$name: the cursor is hidden"
-}
-
-title='Zephyrcordage Continuous Display.'
-rule=$(printf '─%.0s' $(seq 35))
 message='ORBIVANE requires at least an EGA display monitor.'
 
 # The title screen, the show, the background key, Esc.
 start colour TERM=screen
 eventually "title text at row 7, column 25, yellow on blue" \
   cells_are colour 7 25 33 "$title|93/44"
-cells_are colour 6 24 35 "$rule|93/44" || fail "rule at row 6: $(cells colour 6 24 35)"
-while read -r row text; do
-  cells_are colour "$row" 25 "${#text}" "$text|93/44" ||
-    fail "row $row: $(cells colour "$row" 25 "${#text}")"
-done <<'ROWS'
-10 Press B to change backround.
-12 Press F to change line color.
-14 Press M to MIX line colors.
-16 Press minus key for SLOWER.
-18 Press plus key for FASTER.
-20 Now press a key to begin...
-ROWS
+title_shown colour 0 0
 # Ctrl+C is a key like any other: it starts the show and ends nothing.
 tm send-keys -t colour C-c
 eventually "a key starts the show" cells_differ colour 7 25 33 "$title|93/44"
@@ -120,7 +42,7 @@ cells_are big 1 1 100 "$(printf '%100s' '')|30/40" || fail "big: row 1 is not bl
 cells_are big 9 1 10 "$(printf '%10s' '')|30/40" || fail "big: the left margin is not black"
 notice_shown() {
   tm capture-pane -t big -p | tr -s ' \n' ' ' |
-    grep -q "ORBIVANE needs a terminal of at least 80×25; this one is 60×20"
+    grep -q "ORBIVANE needs a terminal of at least 80×20; this one is 60×20. Esc ends ORBIVANE"
 }
 tm resize-window -t big -x 60 -y 20
 eventually "big: a terminal of 60×20 shows the notice" notice_shown
@@ -167,7 +89,7 @@ eventually "forced: title" cells_are forced 7 25 33 "$title|93/44"
 tm send-keys -t forced Escape
 tm send-keys -t forced Escape
 eventually "forced: the program ends" has_status forced
-grep -q "did not announce sixel graphics.*--terminal-graphics=sextants" "$work/forced.err" ||
+grep -q "did not announce sixel graphics.*leave --terminal-graphics out" "$work/forced.err" ||
   fail "forced: no warning about unannounced sixels: $(cat "$work/forced.err")"
 
 # SIGTERM while the title stands: the end sequence runs, and the last text
@@ -389,5 +311,4 @@ if eventually "jobs: one key after fg ends the prompt" shell_prompt_last; then
     fail "jobs: $(cat "$work/jobs.status" 2>/dev/null), not status:255"
 fi
 
-[ "$failures" -eq 0 ] && echo "terminal display: all checks passed"
-[ "$failures" -eq 0 ]
+report "terminal display"
