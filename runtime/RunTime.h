@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <functional>
 
 #include "platform/Surface.h"
 #include "platform/DisplayMemory.h"
@@ -57,8 +58,12 @@ struct DisplayFacts {
 
 struct KeyboardState {
   platform::KeyQueue keys;
-  // Keys typed at start, one a poll, before any other.
+  // Keys typed at start, one a poll, before any other; then, once, what the
+  // run asked to be done at the first poll after them.
   platform::keys::KeyScript typedKeys;
+  std::function<void()> afterTypedKeys;
+  // Told of every poll and what it found.
+  platform::keys::KeyScriptRecorder* recorder = nullptr;
   bool enhanced = false;
   // Polls in a row that found no key while nothing was drawn.
   int emptyPolls = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "platform/Messages.h"
 
@@ -24,6 +25,17 @@ std::string Quoted(std::string_view piece) {
   constexpr std::size_t kShown = 12;
   if (piece.size() <= kShown) return "'" + Printable(piece) + "'";
   return "'" + Printable(piece.substr(0, kShown)) + "...'";
+}
+
+bool WrittenAsItself(char character) {
+  return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+         IsDigit(character) || character == '+' || character == '-';
+}
+
+void AppendEmptyPolls(std::string& text, std::uint64_t count) {
+  for (; count > 0; count -= std::min<std::uint64_t>(count, kLongestEmptyRun)) {
+    text += '~' + std::to_string(std::min<std::uint64_t>(count, kLongestEmptyRun));
+  }
 }
 
 std::string At(std::size_t index) {
@@ -93,6 +105,32 @@ KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form) {
     }
   }
   return reading;
+}
+
+void KeyScriptRecorder::polled(PolledKey key) {
+  inPoll_ = false;
+  if (!key) {
+    ++emptyPolls_;
+    return;
+  }
+  // A digit right after a run would lengthen its number.
+  bool afterRun = emptyPolls_ > 0;
+  AppendEmptyPolls(text_, emptyPolls_);
+  emptyPolls_ = 0;
+  auto character = static_cast<char>(*key);
+  if (WrittenAsItself(character) && !(afterRun && IsDigit(character))) {
+    text_ += character;
+    return;
+  }
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%%%02X", *key);
+  text_ += hex;
+}
+
+std::string KeyScriptRecorder::text() const {
+  std::string text = text_;
+  AppendEmptyPolls(text, emptyPolls_);
+  return text;
 }
 
 }  // namespace orbivane::platform::keys

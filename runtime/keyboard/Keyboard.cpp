@@ -1,6 +1,7 @@
 #include "runtime/keyboard/Keyboard.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/Messages.h"
 #include "platform/Process.h"
@@ -25,7 +26,7 @@ constexpr auto kIdleWaitBlind = std::chrono::milliseconds(1);
 
 std::string ReadRedirectedKey(RunTime& run) {
   for (;;) {
-    run.driver.poll();
+    run.driver.pollForKey();
     run.driver.endProgramIfHostAsks();
     std::uint8_t byte = 0;
     switch (platform::ReadStandardInput(Clock::now() + kInputSlice, byte)) {
@@ -46,7 +47,7 @@ std::string ReadRedirectedKey(RunTime& run) {
 
 // A script's keys never wait: each poll takes the next of them at once.
 std::string TypedKey(RunTime& run) {
-  run.driver.poll();
+  run.driver.pollForKey();
   run.driver.endProgramIfHostAsks();
   run.keyboard.emptyPolls = 0;
   platform::keys::PolledKey key = run.keyboard.typedKeys.takePoll();
@@ -78,25 +79,45 @@ void NoteEmptyPoll(RunTime& run) {
   }
 }
 
-}  // namespace
+// What a key text is in a script: an extended key is the byte 0, which
+// the program takes as it takes every key it does not know.
+platform::keys::PolledKey ScriptedKey(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text.size() == 1 ? static_cast<std::uint8_t>(text[0]) : std::uint8_t{0};
+}
 
-std::string PollKey() {
-  RunTime& run = CurrentRunTime();
+std::string NextKey(RunTime& run) {
+  KeyboardState& keyboard = run.keyboard;
   if (run.facts.noScreen && run.handles.inputIsNullDevice)
     RaiseError(ErrorNumber::DeviceUnavailable);
-  if (!run.keyboard.typedKeys.over()) return TypedKey(run);
+  if (!keyboard.typedKeys.over()) return TypedKey(run);
+  if (keyboard.afterTypedKeys) {
+    std::exchange(keyboard.afterTypedKeys, nullptr)();
+    run.driver.pumpNow();
+  }
   if (run.handles.inputRedirected) return ReadRedirectedKey(run);
 
   IdleIfSpinning(run);
-  run.driver.poll();
+  run.driver.pollForKey();
   run.driver.endProgramIfHostAsks();
-  std::optional<platform::KeyStroke> key = run.keyboard.keys.pop();
+  std::optional<platform::KeyStroke> key = keyboard.keys.pop();
   if (!key) {
     NoteEmptyPoll(run);
     return {};
   }
-  run.keyboard.emptyPolls = 0;
-  return KeyText(*key, run.keyboard.enhanced);
+  keyboard.emptyPolls = 0;
+  return KeyText(*key, keyboard.enhanced);
+}
+
+}  // namespace
+
+std::string PollKey() {
+  RunTime& run = CurrentRunTime();
+  platform::keys::KeyScriptRecorder* recorder = run.keyboard.recorder;
+  if (recorder != nullptr) recorder->pollBegins();
+  std::string key = NextKey(run);
+  if (recorder != nullptr) recorder->polled(ScriptedKey(key));
+  return key;
 }
 
 std::string KeyText(platform::KeyStroke key, bool enhancedKeyboard) {

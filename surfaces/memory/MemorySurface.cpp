@@ -14,6 +14,7 @@ HostEvents MemorySurface::pump(KeyQueue& keys) {
   HostEvents events;
   events.closeRequested = closeRequested_;
   events.holdShow = MonotonicClock::now() < holdEnd_;
+  events.paused = MonotonicClock::now() < pauseEnd_;
   return events;
 }
 

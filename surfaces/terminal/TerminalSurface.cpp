@@ -207,7 +207,7 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
   }
   MonotonicClock::time_point now = MonotonicClock::now();
   readKeys(keys, now);
-  events.holdShow = pause_.held();
+  events.paused = pause_.held();
   if (capabilities_.linesOnly && !lost_) printLinesIfSettled(now);
   events.hostLost = lost_;
   return events;

@@ -230,7 +230,8 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
-  found.holdShow = pause.held() || outOfSight;
+  found.holdShow = outOfSight;
+  found.paused = pause.held();
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
