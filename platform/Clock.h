@@ -3,6 +3,9 @@
 // The local time of day, as the old clock call gave it.
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace orbivane::platform {
 
@@ -12,6 +15,11 @@ struct TimeOfDay {
   int seconds = 0;
   int hundredths = 0;
 };
+
+// HH:MM:SS or HH:MM:SS.hh, each field two digits; nothing for any other text.
+std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
+// HH:MM:SS.hh, which ParseTimeOfDay reads back.
+std::string TimeOfDayWithHundredths(TimeOfDay time);
 
 // The host's local time of day, or the pinned clock once StartClockAt ran.
 TimeOfDay LocalTimeOfDay();

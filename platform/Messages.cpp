@@ -69,4 +69,10 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+std::string QuotedPiece(std::string_view text) {
+  constexpr std::size_t kShown = 12;
+  if (text.size() <= kShown) return "'" + Printable(text) + "'";
+  return "'" + Printable(text.substr(0, kShown)) + "...'";
+}
+
 }  // namespace orbivane::platform

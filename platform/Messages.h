@@ -20,4 +20,8 @@ void LogFailure(std::string_view what, int error);
 // bytes that are not UTF-8 written as \xHH, so none reaches a terminal.
 std::string Printable(std::string_view text);
 
+// text Printable in single quotes, cut after a dozen characters ("..."),
+// for a message about a piece of a long text.
+std::string QuotedPiece(std::string_view text);
+
 }  // namespace orbivane::platform

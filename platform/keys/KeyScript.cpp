@@ -20,13 +20,6 @@ bool IsDigit(char character) {
   return character >= '0' && character <= '9';
 }
 
-// How a message shows a piece of the text: at most a dozen characters of it.
-std::string Quoted(std::string_view piece) {
-  constexpr std::size_t kShown = 12;
-  if (piece.size() <= kShown) return "'" + Printable(piece) + "'";
-  return "'" + Printable(piece.substr(0, kShown)) + "...'";
-}
-
 bool WrittenAsItself(char character) {
   return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
          IsDigit(character) || character == '+' || character == '-';
@@ -76,7 +69,7 @@ KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form) {
       int high = at + 1 < text.size() ? HexDigit(text[at + 1]) : -1;
       int low = at + 2 < text.size() ? HexDigit(text[at + 2]) : -1;
       if (high < 0 || low < 0) {
-        reading.error = Quoted(text.substr(at, 3)) + At(at) + ": '%' needs two hex digits after it";
+        reading.error = QuotedPiece(text.substr(at, 3)) + At(at) + ": '%' needs two hex digits after it";
         return reading;
       }
       reading.script.addKey(static_cast<std::uint8_t>(high * 16 + low));
@@ -94,7 +87,7 @@ KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form) {
         return reading;
       }
       if (count == 0 || count > kLongestEmptyRun) {
-        reading.error = Quoted(text.substr(at, end - at)) + At(at) +
+        reading.error = QuotedPiece(text.substr(at, end - at)) + At(at) +
                         ": the number of polls is from 1 to " + std::to_string(kLongestEmptyRun);
         return reading;
       }
