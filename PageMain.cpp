@@ -29,7 +29,7 @@ namespace platform = orbivane::platform;
 namespace web = orbivane::platform::web;
 
 int Run(const web::PageParameters& parameters) {
-  web::WebSurface surface;
+  web::WebSurface surface(parameters.adapter.value_or(platform::Adapter::Ega));
   // The start is pinned, so a link to the run can name it.
   platform::TimeOfDay start = parameters.time.value_or(platform::LocalTimeOfDay());
   platform::StartClockAt(start);
@@ -40,7 +40,7 @@ int Run(const web::PageParameters& parameters) {
     web::RedirectStandardInput(*parameters.input);
   } else {
     hooks.recorder = &recorder;
-    web::OfferRunLink(surface, recorder, start);
+    web::OfferRunLink(surface, recorder, web::RunSettingsQuery(start, parameters.adapter));
   }
   if (parameters.play) {
     hooks.typedKeys = *parameters.play;

@@ -23,8 +23,8 @@ using orbivane::kFailureStatus;
 using platform::PictureShape;
 
 platform::SurfaceRequest SurfaceRequested(const cli::Options& options) {
-  return {options.display,          options.fullScreen, options.scale,
-          options.terminalGraphics, options.shape,      options.keysFromDisplay};
+  return {options.display,          options.adapter, options.fullScreen,     options.scale,
+          options.terminalGraphics, options.shape,   options.keysFromDisplay};
 }
 
 // Runs the program on the surface asked for: the status of the run, or 1

@@ -22,6 +22,12 @@ std::optional<SurfaceChoice> DisplayNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string ApplyAdapter(Options& options, std::string_view value) {
+  options.adapter = AdapterNamed(value);
+  if (!options.adapter) return "unknown adapter '" + Printable(value) + "'";
+  return {};
+}
+
 std::optional<ScaleMode> ScaleNamed(std::string_view name) {
   if (name == "sharp") return ScaleMode::Sharp;
   if (name == "nearest") return ScaleMode::Nearest;
@@ -106,6 +112,7 @@ std::string ApplyKeys(Options& options, std::string_view value) {
 }
 
 constexpr LongOption kLongOptions[] = {
+    {"adapter", ApplyAdapter},
     {"display", ApplyDisplay},
     {"full-screen", nullptr, &Options::fullScreen},
     {"help", nullptr, &Options::help},
@@ -145,7 +152,33 @@ Lookup FindLongOption(std::string_view name, std::span<const LongOption> table) 
   return {nullptr, "option '--" + Printable(name) + "' is ambiguous; possibilities:" + candidates};
 }
 
+struct AdapterName {
+  std::string_view name;
+  platform::Adapter adapter;
+};
+
+constexpr AdapterName kAdapterNames[] = {
+    {"ega", platform::Adapter::Ega},
+    {"vga", platform::Adapter::Vga},
+    {"cga", platform::Adapter::Cga},
+    {"mono", platform::Adapter::Monochrome},
+};
+
 }  // namespace
+
+std::optional<platform::Adapter> AdapterNamed(std::string_view name) {
+  for (const AdapterName& named : kAdapterNames) {
+    if (named.name == name) return named.adapter;
+  }
+  return std::nullopt;
+}
+
+std::string_view NameOfAdapter(platform::Adapter adapter) {
+  for (const AdapterName& named : kAdapterNames) {
+    if (named.adapter == adapter) return named.name;
+  }
+  return {};
+}
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
   ParseResult result;
@@ -204,7 +237,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
 
 std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
-         "                [--scale=sharp|nearest|integer]\n"
+         "                [--adapter=ega|vga|cga|mono] [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
          "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
          "                [--time-of-day=HH:MM:SS[.hh]] [--keys=KEYS] [--keys-from-display]\n"
@@ -215,6 +248,9 @@ std::string_view Usage() {
          "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
          "  --display=none       run as a process without a screen\n"
          "  --full-screen        start the window in full screen\n"
+         "  --adapter=ADAPTER    the machine of the day the screen stands for: ega (an EGA,\n"
+         "                       the default), vga, cga (no 640x350 mode) or mono (a\n"
+         "                       monochrome adapter, in its text mode)\n"
          "  --scale=sharp        scale the window's picture by whole multiples, blending only\n"
          "                       the pixels on an edge (default); nearest: the pixel under\n"
          "                       each point; integer: whole multiples only, centred\n"

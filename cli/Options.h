@@ -19,6 +19,9 @@ namespace orbivane::cli {
 
 struct Options {
   platform::SurfaceChoice display = platform::SurfaceChoice::Automatic;
+  // The machine of the day the display stands for; none: an EGA's, or what
+  // a terminal's colours and size make of it.
+  std::optional<platform::Adapter> adapter;
   bool fullScreen = false;
   // How the window scales the screen to its size.
   platform::window::ScaleMode scale = platform::window::ScaleMode::Sharp;
@@ -49,6 +52,10 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
+
+// The adapters by the names --adapter (and the page's adapter=) gives them.
+std::optional<platform::Adapter> AdapterNamed(std::string_view name);
+std::string_view NameOfAdapter(platform::Adapter adapter);
 
 std::string_view Usage();
 std::string_view VersionText();

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -12,7 +13,7 @@ constexpr long long kHundredthsPerDay = 24LL * 60 * 60 * 100;
 
 struct PinnedClock {
   TimeOfDay start;
-  std::chrono::steady_clock::time_point startedAt;
+  MonotonicClock::time_point startedAt;
 };
 
 std::optional<PinnedClock> pinned;
@@ -50,7 +51,7 @@ std::string TimeOfDayWithHundredths(TimeOfDay time) {
   return text;
 }
 
-TimeOfDay TimeOfDayAfter(TimeOfDay start, std::chrono::steady_clock::duration elapsed) {
+TimeOfDay TimeOfDayAfter(TimeOfDay start, MonotonicClock::duration elapsed) {
   long long since =
       ((start.hours * 60LL + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
   long long now = (since + std::chrono::floor<Hundredths>(elapsed).count()) % kHundredthsPerDay;
@@ -59,18 +60,23 @@ TimeOfDay TimeOfDayAfter(TimeOfDay start, std::chrono::steady_clock::duration el
 }
 
 void StartClockAt(TimeOfDay start) {
-  pinned = PinnedClock{start, std::chrono::steady_clock::now()};
+  pinned = PinnedClock{start, MonotonicClock::now()};
 }
 
 TimeOfDay LocalTimeOfDay() {
   if (pinned) {
-    return TimeOfDayAfter(pinned->start, std::chrono::steady_clock::now() - pinned->startedAt);
+    return TimeOfDayAfter(pinned->start, MonotonicClock::now() - pinned->startedAt);
   }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+int MillisecondsUntil(MonotonicClock::time_point deadline, MonotonicClock::time_point now) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 }  // namespace orbivane::platform

@@ -1,6 +1,7 @@
 #pragma once
 
-// The local time of day, as the old clock call gave it.
+// The local time of day, as the old clock call gave it; and the monotonic
+// clock that every wait and deadline of the program is measured on.
 
 #include <chrono>
 #include <optional>
@@ -8,6 +9,12 @@
 #include <string_view>
 
 namespace orbivane::platform {
+
+using MonotonicClock = std::chrono::steady_clock;
+
+// Whole milliseconds from now to deadline, rounded up so that a wait of
+// that long never ends before it; 0 for a deadline passed.
+int MillisecondsUntil(MonotonicClock::time_point deadline, MonotonicClock::time_point now);
 
 struct TimeOfDay {
   int hours = 0;  // 0..23
@@ -29,6 +36,6 @@ TimeOfDay LocalTimeOfDay();
 void StartClockAt(TimeOfDay start);
 
 // The pinned clock's reading elapsed after it was started at start.
-TimeOfDay TimeOfDayAfter(TimeOfDay start, std::chrono::steady_clock::duration elapsed);
+TimeOfDay TimeOfDayAfter(TimeOfDay start, MonotonicClock::duration elapsed);
 
 }  // namespace orbivane::platform

@@ -13,11 +13,32 @@
 
 namespace orbivane::platform {
 
-// A cell of a text mode: a code page 437 character and its attribute byte
-// (bits 0-3 foreground, bits 4-6 background, bit 7 blink).
+// The attribute byte of a text cell: bits 0-3 the foreground colour, bits
+// 4-6 the background colour, bit 7 blinking.
+namespace attribute {
+// Light grey on black, not blinking.
+inline constexpr std::uint8_t kDefault = 0x07;
+// Foreground 16..31 blinks in colour foreground - 16; the background takes
+// only its low three bits.
+constexpr std::uint8_t Of(int foreground, int background) {
+  return static_cast<std::uint8_t>((background % 8) * 16 + foreground % 16 +
+                                   (foreground >= 16 ? 0x80 : 0));
+}
+constexpr std::uint8_t Foreground(std::uint8_t attribute) {
+  return attribute & 0x0Fu;
+}
+constexpr std::uint8_t Background(std::uint8_t attribute) {
+  return (attribute >> 4) & 0x07u;
+}
+constexpr bool Blinks(std::uint8_t attribute) {
+  return (attribute & 0x80u) != 0;
+}
+}  // namespace attribute
+
+// A cell of a text mode: a code page 437 character and its attribute byte.
 struct TextCell {
   std::uint8_t character = ' ';
-  std::uint8_t attribute = 0x07;
+  std::uint8_t attribute = attribute::kDefault;
   friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -16,8 +17,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Timespec.h"
+
+// The bounds of the executable's code, from the linker.
+extern "C" const char __executable_start[];
+extern "C" const char etext[];
 
 namespace orbivane::platform {
 namespace {
@@ -34,10 +40,53 @@ bool IsNullDevice(const struct stat& status) {
   return S_ISCHR(status.st_mode) && major(status.st_rdev) == 1 && minor(status.st_rdev) == 3;
 }
 
-int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-  auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+// Safe in a signal handler: write() alone, and errno as it was.
+void WriteWhole(int descriptor, std::string_view bytes) {
+  int savedErrno = errno;
+  while (!bytes.empty()) {
+    ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  errno = savedErrno;
+}
+
+struct DivideErrorRoute {
+  DivideErrorTrap trap = nullptr;
+  int lastStatus = 0;
+  pthread_t thread{};
+  bool routed = false;
+  struct sigaction before {};
+};
+DivideErrorRoute divideErrorRoute;
+
+#ifdef ORBIVANE_TRAPS_THROW
+// The program's own code is the executable's, compiled with the rest of it.
+bool InProgramCode(const void* address) {
+  const char* at = static_cast<const char*>(address);
+  return at >= __executable_start && at < etext;
+}
+
+// The kernel's report of a division of the program's own code on the
+// routing thread, outside any host call: not a signal sent, and a fault
+// that code can throw from.
+bool ProgramFault(const siginfo_t& info, const DivideErrorRoute& route) {
+  return (info.si_code == FPE_INTDIV || info.si_code == FPE_INTOVF) &&
+         pthread_equal(pthread_self(), route.thread) != 0 && detail::hostCalls == 0 &&
+         InProgramCode(info.si_addr);
+}
+#else
+// No trapping instruction of this build can throw.
+bool ProgramFault(const siginfo_t&, const DivideErrorRoute&) {
+  return false;
+}
+#endif
+
+extern "C" void OnDivideError(int, siginfo_t* info, void*) {
+  const DivideErrorRoute& route = divideErrorRoute;
+  route.trap(ProgramFault(*info, route));
+  _exit(route.lastStatus);
 }
 
 }  // namespace
@@ -86,9 +135,29 @@ int PendingTerminationSignal() {
   return terminationSignal;
 }
 
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte) {
+void RouteDivideErrors(DivideErrorTrap trap, int lastStatus) {
+  DivideErrorRoute& route = divideErrorRoute;
+  route.trap = trap;
+  route.lastStatus = lastStatus;
+  route.thread = pthread_self();
+  if (route.routed) return;
+  struct sigaction action {};
+  action.sa_sigaction = OnDivideError;
+  sigemptyset(&action.sa_mask);
+  // Left by a throw, not by a return: the signal must not stay blocked.
+  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  route.routed = sigaction(SIGFPE, &action, &route.before) == 0;
+}
+
+void GiveBackDivideErrors() {
+  DivideErrorRoute& route = divideErrorRoute;
+  if (!std::exchange(route.routed, false)) return;
+  sigaction(SIGFPE, &route.before, nullptr);
+}
+
+ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&input, 1, MillisecondsUntil(deadline));
+  int ready = poll(&input, 1, MillisecondsUntil(deadline, MonotonicClock::now()));
   if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::Failed;
   if (ready == 0) return ReadResult::TimedOut;
   ssize_t got = read(STDIN_FILENO, &byte, 1);
@@ -99,19 +168,18 @@ ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std
   return ReadResult::Failed;
 }
 
-void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-  // steady_clock is CLOCK_MONOTONIC on Linux.
+void SleepUntil(MonotonicClock::time_point deadline) {
+  // MonotonicClock is CLOCK_MONOTONIC on Linux.
   timespec until = TimespecOf(deadline.time_since_epoch());
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 
 void WriteStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  WriteWhole(STDOUT_FILENO, bytes);
+}
+
+void WriteStandardError(std::string_view bytes) {
+  WriteWhole(STDERR_FILENO, bytes);
 }
 
 struct ConsoleKeyboard::Saved {

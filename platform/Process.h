@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Clock.h"
+
 namespace orbivane::platform {
 
 enum class HandleKind { Console, File, Pipe, NullDevice, OtherDevice };
@@ -46,16 +48,49 @@ void CatchTerminationSignals();
 // The termination signal received, or 0 when none.
 int PendingTerminationSignal();
 
+// The processor's divide error (SIGFPE) calls trap in the signal handler.
+// programFault says whether it is the fault of a division in the program's
+// own code, on the thread that routed the trap and outside any host call:
+// that code is built so that a trapping instruction can throw, and trap may
+// then leave by throwing (where the compiler cannot build it so, no fault
+// counts as the program's). A trap that returns has used only calls that
+// are safe in a signal handler; the process then ends at once with
+// lastStatus.
+using DivideErrorTrap = void (*)(bool programFault);
+void RouteDivideErrors(DivideErrorTrap trap, int lastStatus);
+// The trap as it was before it was routed.
+void GiveBackDivideErrors();
+
+namespace detail {
+inline volatile std::sig_atomic_t hostCalls = 0;
+}  // namespace detail
+
+// Runs call, a call from the run time into the host's side (a surface, a
+// recorder): a divide error there is not the program's, and its half-done
+// work is not unwound as if it were.
+template <typename Call>
+decltype(auto) InHost(Call call) {
+  struct Mark {
+    Mark() { detail::hostCalls = detail::hostCalls + 1; }
+    Mark(const Mark&) = delete;
+    Mark& operator=(const Mark&) = delete;
+    ~Mark() { detail::hostCalls = detail::hostCalls - 1; }
+  } mark;
+  return call();
+}
+
 enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted, Failed };
 // Read one byte of standard input, waiting at most until deadline. Failed
 // leaves the reason in errno.
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point deadline, std::uint8_t& byte);
+ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte);
 
 // Sleep until deadline on the monotonic clock; a signal ends the sleep early.
-void SleepUntil(std::chrono::steady_clock::time_point deadline);
+void SleepUntil(MonotonicClock::time_point deadline);
 
-// Write bytes to standard output unchanged; a write that fails is lost.
+// Write bytes to standard output, or error, unchanged; a write that fails
+// is lost. Both are safe in a signal handler.
 void WriteStandardOutput(std::string_view bytes);
+void WriteStandardError(std::string_view bytes);
 
 // The controlling terminal of a process without a screen of its own, as
 // the exit prompt's keyboard. While it exists the terminal neither echoes

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/Clock.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramTime.h"
@@ -46,6 +47,13 @@ struct DisplayReport {
   bool enhancedKeyboard = true;
 };
 
+// What a machine of the day with this adapter reports at program start:
+// the adapter with the display it went with, in its usual text mode. A CGA
+// has a colour display without the 350-line modes; a VGA a colour display
+// that shows them, as the EGA's does; the monochrome adapter its monochrome
+// display in the monochrome text mode. An EGA's is the default report.
+DisplayReport MachineReport(Adapter adapter);
+
 // What a pump found besides key strokes.
 struct HostEvents {
   bool closeRequested = false;  // the user closed the window: the program ends
@@ -59,8 +67,6 @@ struct HostEvents {
   // bring it to again, until a pump reports otherwise.
   bool paused = false;
 };
-
-using MonotonicClock = std::chrono::steady_clock;
 
 class Surface {
  public:

@@ -44,7 +44,9 @@ struct DisplayFacts {
   platform::DisplayReport report;
   bool canShowGraphics = true;
   bool canShow640x350 = true;
-  bool monochrome = false;
+  // Text is the monochrome text mode (IBM mode 7) for the whole run: the
+  // mode found at start was that one, or the display has no other.
+  bool monochromeText = false;
   // Set at start, consumed by the first screen service.
   bool mustSetMode = false;
   bool cursorStartedOnBottomRow = false;

@@ -17,13 +17,13 @@ using SurfacePointer = std::unique_ptr<Surface>;
 using Opener = SurfacePointer (*)(const SurfaceRequest&);
 
 SurfacePointer OpenWindow(const SurfaceRequest& request) {
-  return std::make_unique<WindowSurface>(
-      WindowOptions{request.fullScreen, ProgramIcon(),
-                    request.shape.value_or(PictureShape::Monitor), request.scale});
+  return std::make_unique<WindowSurface>(WindowOptions{
+      request.fullScreen, ProgramIcon(), request.shape.value_or(PictureShape::Monitor),
+      request.scale, request.adapter.value_or(Adapter::Ega)});
 }
 
 SurfacePointer OpenTerminal(const SurfaceRequest& request) {
-  return std::make_unique<terminal::TerminalSurface>(request.terminalGraphics);
+  return std::make_unique<terminal::TerminalSurface>(request.terminalGraphics, request.adapter);
 }
 
 // The surface, or nothing with the reason in error.
@@ -84,7 +84,7 @@ std::unique_ptr<Surface> OpenSurface(const SurfaceRequest& request, std::string&
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
       }
-      return std::make_unique<MemorySurface>();
+      return std::make_unique<MemorySurface>(MachineReport(request.adapter.value_or(Adapter::Ega)));
     case SurfaceChoice::Window:
       return Open(OpenWindow, request, error);
     case SurfaceChoice::Terminal:

@@ -21,6 +21,9 @@ enum class SurfaceChoice { Automatic, Window, Terminal, Offscreen, None };
 // What the user asked of the surface.
 struct SurfaceRequest {
   SurfaceChoice choice = SurfaceChoice::Automatic;
+  // The machine of the day the surface stands for; none: an EGA's, or what
+  // a terminal's colours and size make of it.
+  std::optional<Adapter> adapter;
   bool fullScreen = false;
   window::ScaleMode scale = window::ScaleMode::Sharp;
   // How the terminal shows pixels; none: as the terminal suggests.

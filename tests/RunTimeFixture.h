@@ -8,18 +8,30 @@
 #include <functional>
 #include <optional>
 
-#include "surfaces/memory/MemorySurface.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/errors/Unwind.h"
 #include "runtime/lifecycle/ProgramRunner.h"
+#include "surfaces/memory/MemorySurface.h"
 
 namespace orbivane::testing {
+
+// What NoteErrorAndEnd, a program's error handler, saw of the last error.
+struct HandlerSaw {
+  std::int16_t number = 0;
+  std::int32_t line = 0;
+};
+inline HandlerSaw handlerSaw;
+inline void NoteErrorAndEnd() {
+  handlerSaw = {LastErrorNumber(), LastErrorLine()};
+  EndProgram();
+}
 
 class RunTimeTest : public ::testing::Test {
  protected:
   explicit RunTimeTest(platform::DisplayReport report = {})
       : display_(report), run_(display_), scope_(run_) {
+    handlerSaw = {};
     StartRuntime(run_);
     run_.handles = {};
   }

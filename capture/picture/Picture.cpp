@@ -13,21 +13,24 @@ void RenderText(const DisplayMemory& memory, BlinkPhase phase, Picture& picture)
   const VideoMode& mode = memory.mode;
   int cellHeight = TextCellHeight(mode);
   const GlyphSet& glyphs = cellHeight == 14 ? Glyphs8x14() : Glyphs8x8();
-  picture.width = mode.columns * 8;
+  picture.width = mode.columns * kGlyphWidth;
   picture.height = mode.rows * cellHeight;
   picture.pixels.resize(static_cast<std::size_t>(picture.width) *
                         static_cast<std::size_t>(picture.height));
   for (int row = 0; row < mode.rows; ++row) {
     for (int column = 0; column < mode.columns; ++column) {
       TextCell cell = memory.cell(row, column);
-      auto ink = static_cast<std::uint8_t>(cell.attribute & 0x0F);
-      auto paper = static_cast<std::uint8_t>((cell.attribute >> 4) & 0x07);
-      bool hidden = (cell.attribute & 0x80) && phase == BlinkPhase::Hidden;
+      std::uint8_t shown = ShownAttribute(mode, cell.attribute);
+      std::uint8_t ink = attribute::Foreground(shown);
+      std::uint8_t paper = attribute::Background(shown);
+      bool hidden = attribute::Blinks(shown) && phase == BlinkPhase::Hidden;
       std::span<const std::uint8_t> glyph = glyphs.glyph(cell.character);
       for (int y = 0; y < cellHeight; ++y) {
         std::uint8_t bits = hidden ? 0 : glyph[static_cast<std::size_t>(y)];
-        auto start = static_cast<std::size_t>((row * cellHeight + y) * picture.width + column * 8);
-        SpreadGlyphRow(bits, ink, paper, std::span(picture.pixels).subspan(start, 8));
+        auto start =
+            static_cast<std::size_t>((row * cellHeight + y) * picture.width + column * kGlyphWidth);
+        SpreadGlyphRow(bits, ink, paper,
+                       std::span(picture.pixels).subspan(start, std::size_t{kGlyphWidth}));
       }
     }
   }
@@ -63,6 +66,16 @@ Rgb EgaColour(std::uint8_t number) {
                                      ((number >> secondary) & 1) * 0x55);
   };
   return {channel(2, 5), channel(1, 4), channel(0, 3)};
+}
+
+std::uint8_t ShownAttribute(const VideoMode& mode, std::uint8_t attribute) {
+  if (mode.number != ibm::kTextMonochrome) return attribute;
+  constexpr std::uint8_t kBlink = 0x80;
+  constexpr std::uint8_t kBright = 0x08;
+  std::uint8_t blink = attribute & kBlink;
+  if ((attribute & 0x77) == 0x70) return static_cast<std::uint8_t>(0x70 | blink);
+  if ((attribute & 0x07) == 0) return blink;
+  return static_cast<std::uint8_t>(((attribute & kBright) != 0 ? 0x0F : 0x07) | blink);
 }
 
 int TextCellHeight(const VideoMode& mode) {

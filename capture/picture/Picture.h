@@ -44,6 +44,13 @@ struct Picture {
 // 8 × 8 cells otherwise (40 columns, 43 and 50 rows).
 int TextCellHeight(const VideoMode& mode);
 
+// A text cell's attribute as the mode shows it, in the colours of the
+// colour text modes. The monochrome text mode has three shades, black,
+// normal and bright: reverse video (background 7, foreground 0 or 8) is
+// black on normal, a foreground of 0 or 8 shows nothing, any other is
+// normal or (with bit 3) bright on black; blinking stays as it is.
+std::uint8_t ShownAttribute(const VideoMode& mode, std::uint8_t attribute);
+
 // The palette the memory's current video mode shows.
 Palette PaletteOf(const DisplayMemory& memory);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture/recording/Lzw.h"
+#include "platform/ChangedArea.h"
 
 namespace orbivane::platform::recording {
 namespace {
@@ -19,14 +20,6 @@ constexpr int kColourBits = 5;
 constexpr int kTableSize = 1 << kColourBits;
 constexpr std::uint8_t kUnchanged = 16;
 constexpr int kLongestDelay = 65535;  // hundredths
-
-struct Rectangle {
-  int left = 0;
-  int top = 0;
-  int right = 0;  // exclusive
-  int bottom = 0;
-  bool empty() const { return right <= left || bottom <= top; }
-};
 
 // Rows are compared eight bytes at a time: most of a frame is what it was.
 std::uint64_t Eight(const std::uint8_t* bytes) {
@@ -69,11 +62,11 @@ class GifEncoder final : public Encoder {
  private:
   std::string start(const Picture& frame);
   // The pixels whose colour differs from what the previous frame shows.
-  Rectangle changedRectangle(const Picture& frame) const;
-  std::string putFrame(const Picture& frame, const Rectangle& area, int delay, bool whole);
+  PixelRect changedPixelRect(const Picture& frame) const;
+  std::string putFrame(const Picture& frame, const PixelRect& area, int delay, bool whole);
   std::string putCodes();
   // What the viewer now shows: only the rectangle written changed.
-  void remember(const Picture& frame, const Rectangle& area, bool whole);
+  void remember(const Picture& frame, const PixelRect& area, bool whole);
   std::string fail() { return GifProblem(gif_->Error); }
   // Whether pixel x of a row shows another colour than the previous frame did.
   bool changed(const Picture& frame, const std::uint8_t* now, const std::uint8_t* before,
@@ -122,8 +115,8 @@ std::string GifEncoder::start(const Picture& frame) {
   return {};
 }
 
-Rectangle GifEncoder::changedRectangle(const Picture& frame) const {
-  Rectangle area{frame.width, frame.height, 0, 0};
+PixelRect GifEncoder::changedPixelRect(const Picture& frame) const {
+  PixelRect area{frame.width, frame.height, 0, 0};
   auto width = static_cast<std::size_t>(frame.width);
   for (int y = 0; y < frame.height; ++y) {
     const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
@@ -147,7 +140,7 @@ Rectangle GifEncoder::changedRectangle(const Picture& frame) const {
   return area;
 }
 
-std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, int delay,
+std::string GifEncoder::putFrame(const Picture& frame, const PixelRect& area, int delay,
                                  bool whole) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
@@ -165,8 +158,8 @@ std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, in
     local = MakeColourMap(frame.palette);
     if (local == nullptr) return "out of memory";
   }
-  int status = EGifPutImageDesc(gif_, area.left, area.top, area.right - area.left,
-                                area.bottom - area.top, false, local);
+  int status =
+      EGifPutImageDesc(gif_, area.left, area.top, area.width(), area.height(), false, local);
   if (local != nullptr) GifFreeMapObject(local);
   if (status == GIF_ERROR) return fail();
   auto width = static_cast<std::size_t>(frame.width);
@@ -178,7 +171,7 @@ std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, in
     GifByteType* out = row_.data();
     const std::uint8_t* in = now + area.left;
     const std::uint8_t* was = whole ? nullptr : before + area.left;
-    int count = area.right - area.left;
+    int count = area.width();
     if (whole) {
       std::memcpy(out, in, static_cast<std::size_t>(count));
     } else if (samePalette_) {
@@ -200,7 +193,7 @@ std::string GifEncoder::putFrame(const Picture& frame, const Rectangle& area, in
   return putCodes();
 }
 
-void GifEncoder::remember(const Picture& frame, const Rectangle& area, bool whole) {
+void GifEncoder::remember(const Picture& frame, const PixelRect& area, bool whole) {
   // With another palette, a pixel outside the rectangle may show the same
   // colour through another number.
   if (whole || !samePalette_) {
@@ -211,7 +204,7 @@ void GifEncoder::remember(const Picture& frame, const Rectangle& area, bool whol
   for (int y = area.top; y < area.bottom; ++y) {
     std::size_t start = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(area.left);
     std::memcpy(previous_.pixels.data() + start, frame.pixels.data() + start,
-                static_cast<std::size_t>(area.right - area.left));
+                static_cast<std::size_t>(area.width()));
   }
 }
 
@@ -236,7 +229,7 @@ std::string GifEncoder::add(const Picture& frame, int steps) {
     if (std::string problem = start(frame); !problem.empty()) return problem;
   }
   samePalette_ = frame.palette == previous_.palette;
-  Rectangle area = whole ? Rectangle{0, 0, frame.width, frame.height} : changedRectangle(frame);
+  PixelRect area = whole ? PixelRect{0, 0, frame.width, frame.height} : changedPixelRect(frame);
   // A frame that changes nothing the eye sees still keeps its time: one
   // transparent pixel.
   if (area.empty()) area = {0, 0, 1, 1};

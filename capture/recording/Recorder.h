@@ -1,6 +1,6 @@
 #pragma once
 
-// A recording of the show into a file, taken on the program's clock. The
+// recording/: a recording of the show into a file, taken on the program's clock. The
 // format comes from the file name's extension (.gif, .mp4). The file is written
 // under a temporary name beside it and takes its own name only when the
 // recording is complete, so nothing half-written is ever left under it.

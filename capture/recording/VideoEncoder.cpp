@@ -1,13 +1,9 @@
 #include "capture/recording/VideoEncoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-}
-
 #include <array>
 #include <cmath>
+
+#include "capture/recording/FfmpegLibraries.h"
 
 namespace orbivane::platform::recording {
 namespace {
@@ -16,10 +12,14 @@ constexpr int kScale = 2;
 // Encoder threads are fixed, so the same frames give the same file anywhere.
 constexpr int kThreads = 4;
 
-std::string AvProblem(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
+// libavutil 57.30 (FFmpeg 6) gave frames a duration of their own; its
+// older name is gone from FFmpeg 7.
+void SetDuration(AVFrame* frame, std::int64_t duration) {
+#if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(57, 30, 100)
+  frame->duration = duration;
+#else
+  frame->pkt_duration = duration;
+#endif
 }
 
 // A colour in the limited-range BT.601 YCbCr that the video is marked with.
@@ -52,10 +52,12 @@ class VideoEncoder final : public Encoder {
  private:
   std::string start(const Picture& frame);
   void fill(const Picture& frame);
+  std::string avProblem(int code) const;
   // Sends frame (nothing: the end) and writes the packets it gives.
   std::string send(const AVFrame* frame);
   void release();
 
+  const FfmpegCalls* ff_ = nullptr;
   std::string path_;
   ProgramTime step_{};
   const AVCodec* codec_ = nullptr;
@@ -68,29 +70,38 @@ class VideoEncoder final : public Encoder {
   bool headerWritten_ = false;
 };
 
+std::string VideoEncoder::avProblem(int code) const {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  ff_->av_strerror(code, text, sizeof text);
+  return text;
+}
+
 std::string VideoEncoder::open(const std::string& path, ProgramTime step) {
+  std::string problem;
+  ff_ = OpenFfmpeg(problem);
+  if (ff_ == nullptr) return problem;
   path_ = path;
   step_ = step;
-  codec_ = avcodec_find_encoder_by_name("libx264");
-  if (codec_ == nullptr) codec_ = avcodec_find_encoder(AV_CODEC_ID_H264);
+  codec_ = ff_->avcodec_find_encoder_by_name("libx264");
+  if (codec_ == nullptr) codec_ = ff_->avcodec_find_encoder(AV_CODEC_ID_H264);
   if (codec_ == nullptr) return "no H.264 encoder is installed";
   // Problems are reported as the recording's own; the libraries' notes stay quiet.
-  av_log_set_level(AV_LOG_QUIET);
+  ff_->av_log_set_level(AV_LOG_QUIET);
   // The name is given for the second pass that moves the index forward.
-  int status = avformat_alloc_output_context2(&format_, nullptr, "mp4", path.c_str());
-  if (status < 0) return AvProblem(status);
+  int status = ff_->avformat_alloc_output_context2(&format_, nullptr, "mp4", path.c_str());
+  if (status < 0) return avProblem(status);
   format_->flags |= AVFMT_FLAG_BITEXACT;
-  status = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE);
-  if (status < 0) return AvProblem(status);
-  packet_ = av_packet_alloc();
-  picture_ = av_frame_alloc();
+  status = ff_->avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE);
+  if (status < 0) return avProblem(status);
+  packet_ = ff_->av_packet_alloc();
+  picture_ = ff_->av_frame_alloc();
   if (packet_ == nullptr || picture_ == nullptr) return "out of memory";
   return {};
 }
 
 std::string VideoEncoder::start(const Picture& frame) {
-  stream_ = avformat_new_stream(format_, nullptr);
-  context_ = avcodec_alloc_context3(codec_);
+  stream_ = ff_->avformat_new_stream(format_, nullptr);
+  context_ = ff_->avcodec_alloc_context3(codec_);
   if (stream_ == nullptr || context_ == nullptr) return "out of memory";
   long long stepsPerSecond = 1'000'000 / step_.count();
   context_->width = frame.width * kScale;
@@ -107,28 +118,28 @@ std::string VideoEncoder::start(const Picture& frame) {
   context_->flags |= AV_CODEC_FLAG_BITEXACT;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) context_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "preset", "veryfast", 0);
-  av_dict_set(&options, "tune", "animation", 0);
-  av_dict_set(&options, "crf", "24", 0);
-  av_dict_set(&options, "profile", "high", 0);
-  int status = avcodec_open2(context_, codec_, &options);
-  av_dict_free(&options);
-  if (status < 0) return AvProblem(status);
-  status = avcodec_parameters_from_context(stream_->codecpar, context_);
-  if (status < 0) return AvProblem(status);
+  ff_->av_dict_set(&options, "preset", "veryfast", 0);
+  ff_->av_dict_set(&options, "tune", "animation", 0);
+  ff_->av_dict_set(&options, "crf", "24", 0);
+  ff_->av_dict_set(&options, "profile", "high", 0);
+  int status = ff_->avcodec_open2(context_, codec_, &options);
+  ff_->av_dict_free(&options);
+  if (status < 0) return avProblem(status);
+  status = ff_->avcodec_parameters_from_context(stream_->codecpar, context_);
+  if (status < 0) return avProblem(status);
   stream_->time_base = context_->time_base;
   // The index first, so a browser can start playing before it has the whole file.
   AVDictionary* muxing = nullptr;
-  av_dict_set(&muxing, "movflags", "+faststart", 0);
-  status = avformat_write_header(format_, &muxing);
-  av_dict_free(&muxing);
-  if (status < 0) return AvProblem(status);
+  ff_->av_dict_set(&muxing, "movflags", "+faststart", 0);
+  status = ff_->avformat_write_header(format_, &muxing);
+  ff_->av_dict_free(&muxing);
+  if (status < 0) return avProblem(status);
   headerWritten_ = true;
   picture_->format = context_->pix_fmt;
   picture_->width = context_->width;
   picture_->height = context_->height;
-  status = av_frame_get_buffer(picture_, 0);
-  return status < 0 ? AvProblem(status) : std::string();
+  status = ff_->av_frame_get_buffer(picture_, 0);
+  return status < 0 ? avProblem(status) : std::string();
 }
 
 void VideoEncoder::fill(const Picture& frame) {
@@ -150,18 +161,18 @@ void VideoEncoder::fill(const Picture& frame) {
 }
 
 std::string VideoEncoder::send(const AVFrame* frame) {
-  int status = avcodec_send_frame(context_, frame);
-  if (status < 0) return AvProblem(status);
+  int status = ff_->avcodec_send_frame(context_, frame);
+  if (status < 0) return avProblem(status);
   for (;;) {
-    status = avcodec_receive_packet(context_, packet_);
+    status = ff_->avcodec_receive_packet(context_, packet_);
     if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return {};
-    if (status < 0) return AvProblem(status);
+    if (status < 0) return avProblem(status);
     // Every frame lasts one step, the last one too.
     if (packet_->duration == 0) packet_->duration = 1;
-    av_packet_rescale_ts(packet_, context_->time_base, stream_->time_base);
+    ff_->av_packet_rescale_ts(packet_, context_->time_base, stream_->time_base);
     packet_->stream_index = stream_->index;
-    status = av_interleaved_write_frame(format_, packet_);
-    if (status < 0) return AvProblem(status);
+    status = ff_->av_interleaved_write_frame(format_, packet_);
+    if (status < 0) return avProblem(status);
   }
 }
 
@@ -169,12 +180,12 @@ std::string VideoEncoder::add(const Picture& frame, int steps) {
   if (context_ == nullptr) {
     if (std::string problem = start(frame); !problem.empty()) return problem;
   }
-  int status = av_frame_make_writable(picture_);
-  if (status < 0) return AvProblem(status);
+  int status = ff_->av_frame_make_writable(picture_);
+  if (status < 0) return avProblem(status);
   fill(frame);
   for (int i = 0; i < steps; ++i) {
     picture_->pts = next_++;
-    picture_->pkt_duration = 1;
+    SetDuration(picture_, 1);
     if (std::string problem = send(picture_); !problem.empty()) return problem;
   }
   return {};
@@ -184,25 +195,26 @@ std::string VideoEncoder::close() {
   std::string problem;
   if (context_ != nullptr) problem = send(nullptr);
   if (problem.empty() && headerWritten_) {
-    int status = av_write_trailer(format_);
-    if (status < 0) problem = AvProblem(status);
+    int status = ff_->av_write_trailer(format_);
+    if (status < 0) problem = avProblem(status);
   }
   if (problem.empty() && !headerWritten_) problem = "no frame was recorded";
   if (format_ != nullptr && format_->pb != nullptr) {
-    int status = avio_closep(&format_->pb);
-    if (problem.empty() && status < 0) problem = AvProblem(status);
+    int status = ff_->avio_closep(&format_->pb);
+    if (problem.empty() && status < 0) problem = avProblem(status);
   }
   release();
   return problem;
 }
 
 void VideoEncoder::release() {
-  av_frame_free(&picture_);
-  av_packet_free(&packet_);
-  avcodec_free_context(&context_);
+  if (ff_ == nullptr) return;
+  ff_->av_frame_free(&picture_);
+  ff_->av_packet_free(&packet_);
+  ff_->avcodec_free_context(&context_);
   if (format_ != nullptr) {
-    if (format_->pb != nullptr) avio_closep(&format_->pb);
-    avformat_free_context(format_);
+    if (format_->pb != nullptr) ff_->avio_closep(&format_->pb);
+    ff_->avformat_free_context(format_);
     format_ = nullptr;
   }
 }

@@ -11,7 +11,10 @@
 
 namespace orbivane::platform {
 
-// 256 glyphs 8 pixels wide; each glyph row is one byte, bit 7 the leftmost pixel.
+// Every glyph is this many pixels wide.
+inline constexpr int kGlyphWidth = 8;
+
+// 256 glyphs kGlyphWidth pixels wide; each glyph row is one byte, bit 7 the leftmost pixel.
 class GlyphSet {
  public:
   constexpr GlyphSet(int height, std::span<const std::uint8_t> rows)
@@ -31,7 +34,8 @@ class GlyphSet {
 // One glyph row as eight pixels: ink where the row has a dot, paper elsewhere.
 inline void SpreadGlyphRow(std::uint8_t bits, std::uint8_t ink, std::uint8_t paper,
                            std::span<std::uint8_t> pixels) {
-  for (std::size_t x = 0; x < 8; ++x) pixels[x] = (bits & (0x80u >> x)) ? ink : paper;
+  for (std::size_t x = 0; x < std::size_t{kGlyphWidth}; ++x)
+    pixels[x] = (bits & (0x80u >> x)) ? ink : paper;
 }
 
 const GlyphSet& Glyphs8x8();

@@ -13,6 +13,7 @@
 #include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
+#include "runtime/errors/ReportLine.h"
 #include "runtime/errors/Unwind.h"
 #include "runtime/screen/ScreenLife.h"
 #include "runtime/text/Printing.h"
@@ -21,13 +22,30 @@ namespace orbivane {
 namespace {
 
 constexpr std::uint16_t kUndeliveredStatus = 0xFFFF;
-constexpr std::string_view kModuleName = "ORBIVANE";
 constexpr auto kPromptPause = std::chrono::milliseconds(500);
+
+// Called in the signal handler. A fault of the program's own division is
+// raised as the error it is until the program starts to end (the end
+// sequence is not unwound); any other divide error cannot be unwound at
+// all, so the run time's report of it is all there is, on standard error,
+// the screen being out of a signal handler's reach.
+void TrapDivideError(bool programFault) {
+  RunTime* run = detail::currentRunTime;
+  if (programFault && run != nullptr && run->errors.trapping) {
+    RaiseError(ErrorNumber::DivisionByZero);
+  }
+  ReportLine line(static_cast<std::int16_t>(ErrorNumber::DivisionByZero),
+                  run != nullptr ? run->errors.statement : 0);
+  platform::WriteStandardError("\n");
+  platform::WriteStandardError(line.text());
+  platform::WriteStandardError("\n");
+}
 
 }  // namespace
 
 void StartRuntime(RunTime& run, const RunHooks& hooks) {
   StartScreenServices(run);
+  platform::RouteDivideErrors(TrapDivideError, kUndeliveredStatus);
   using platform::HandleKind;
   HandleKind output = hooks.textToDisplay ? HandleKind::Console : platform::QueryHandleKind(1);
   HandleKind input = hooks.keysFromDisplay ? HandleKind::Console : platform::QueryHandleKind(0);
@@ -74,26 +92,9 @@ void ReportNewLine(RunTime& run) {
   }
 }
 
-// Any stable identification of the failing statement serves as its place:
-// the statement number as an offset in the module's code segment 1.
-std::string PlaceOf(std::uint16_t statement) {
-  char place[10];
-  std::snprintf(place, sizeof place, "%04X:%04X", 1u, static_cast<unsigned>(statement));
-  return place;
-}
-
 void ReportUntrappedError(RunTime& run, std::int16_t number) {
-  std::uint16_t statement = run.errors.statement;
   ReportNewLine(run);
-  ReportWrite(run, ErrorMessage(number));
-  ReportWrite(run, " in ");
-  ReportWrite(run, "line ");
-  ReportWrite(run, std::to_string(statement));
-  ReportWrite(run, " of ");
-  ReportWrite(run, "module ");
-  ReportWrite(run, kModuleName);
-  ReportWrite(run, " at address ");
-  ReportWrite(run, PlaceOf(statement));
+  ReportWrite(run, ReportLine(number, run.errors.statement).text());
   ReportNewLine(run);
 }
 
@@ -191,6 +192,7 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
     run.driver.stopPresenting();
     run.display.giveBack();
   }
+  platform::GiveBackDivideErrors();
   errors.programRunning = false;
   return errors.exitStatus;
 }
@@ -225,6 +227,7 @@ struct HostLossScope {
 // given back if it is still taken, one line says why, and the status says
 // that the run failed.
 std::uint16_t AbandonRun(RunTime& run, const char* reason) {
+  run.errors.trapping = false;
   if (run.facts.screenTaken && run.errors.programRunning) {
     run.errors.programRunning = false;
     run.driver.stopPresenting();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Unwind.h"
 #include "runtime/lifecycle/ProgramRunner.h"
@@ -46,8 +47,10 @@ void PassProgramTime(std::chrono::microseconds duration) {
   platform::ProgramTime to = from + duration;
   run.pacing.programTime = to;
   if (!run.facts.screenTaken) return;
-  run.display.programTimePassed(from, to);
-  if (run.pacing.observer != nullptr && !run.pacing.observer->screenHeld(run.memory, from, to)) {
+  platform::InHost([&] { run.display.programTimePassed(from, to); });
+  platform::ProgramTimeObserver* observer = run.pacing.observer;
+  if (observer != nullptr &&
+      !platform::InHost([&] { return observer->screenHeld(run.memory, from, to); })) {
     run.pacing.observer = nullptr;
     EndProgramWithStatus(kFailureStatus);
   }

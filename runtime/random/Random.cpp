@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/RunTime.h"
-#include "runtime/errors/Errors.h"
+#include "runtime/text/TextSpace.h"
 
 namespace orbivane {
 namespace {
@@ -35,7 +35,7 @@ std::string FormatTimeOfDay(platform::TimeOfDay time) {
 }
 
 std::string TimeOfDayText() {
-  return FormatTimeOfDay(platform::LocalTimeOfDay());
+  return InTextSpace([] { return FormatTimeOfDay(platform::LocalTimeOfDay()); });
 }
 
 void SeedRandom(double x) {

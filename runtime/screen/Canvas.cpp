@@ -68,12 +68,13 @@ void PutCharacter(RunTime& run, int row, int column, std::uint8_t code) {
   std::span<const std::uint8_t> glyph = GlyphsFor(cell).glyph(code);
   const std::uint8_t ink = run.screen.textColour;
   int top = (row - 1) * cell;
-  int left = (column - 1) * 8;
+  int left = (column - 1) * platform::kGlyphWidth;
   for (int y = 0; y < cell; ++y) {
     platform::SpreadGlyphRow(glyph[static_cast<std::size_t>(y)], ink, 0,
-                             memory.plane.row(top + y).subspan(static_cast<std::size_t>(left), 8));
+                             memory.plane.row(top + y).subspan(static_cast<std::size_t>(left),
+                                                               std::size_t{platform::kGlyphWidth}));
   }
-  memory.changed.markRect({left, top, left + 8, top + cell});
+  memory.changed.markRect({left, top, left + platform::kGlyphWidth, top + cell});
   ++memory.generation;
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/errors/Division.h"
+
 namespace orbivane {
 namespace {
 
@@ -27,8 +29,8 @@ std::int64_t RoundTowardsQ(std::int64_t numerator, std::int64_t denominator) {
     numerator = -numerator;
     denominator = -denominator;
   }
-  if (numerator >= 0) return (2 * numerator + denominator) / (2 * denominator);
-  return -((-2 * numerator + denominator) / (2 * denominator));
+  if (numerator >= 0) return Quotient(2 * numerator + denominator, 2 * denominator);
+  return -Quotient(-2 * numerator + denominator, 2 * denominator);
 }
 
 // Moves p onto the first edge its outcode names: left, right, top, bottom.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Process.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/screen/Canvas.h"
@@ -12,7 +13,7 @@
 namespace orbivane {
 namespace {
 
-constexpr std::uint8_t kDefaultAttribute = 0x07;
+constexpr std::uint8_t kDefaultAttribute = platform::attribute::kDefault;
 
 bool IsEgaClass(platform::Adapter adapter) {
   return adapter == platform::Adapter::Ega || adapter == platform::Adapter::Vga;
@@ -27,7 +28,7 @@ bool Allows50Rows(const DisplayFacts& facts) {
 }
 
 GridSize TextSizeFrom(const RunTime& run, int columns, int rows) {
-  return TextModeSize(columns, rows, run.facts.monochrome, Allows43Rows(run.facts),
+  return TextModeSize(columns, rows, run.facts.monochromeText, Allows43Rows(run.facts),
                       Allows50Rows(run.facts));
 }
 
@@ -36,7 +37,7 @@ GridSize TextSizeFrom(const RunTime& run, int columns, int rows) {
 platform::VideoMode ApplySettings(RunTime& run, DisplayMode mode, std::uint8_t colourFlag,
                                   GridSize textSize) {
   ModeSettings settings =
-      SettingsFor(mode, colourFlag, textSize.columns, textSize.rows, run.facts.monochrome);
+      SettingsFor(mode, colourFlag, textSize.columns, textSize.rows, run.facts.monochromeText);
   ScreenState& screen = run.screen;
   screen.mode = mode;
   screen.colourFlag = colourFlag;
@@ -61,7 +62,7 @@ platform::VideoMode ApplySettings(RunTime& run, DisplayMode mode, std::uint8_t c
 platform::VideoMode CurrentVideo(const RunTime& run) {
   const ScreenState& screen = run.screen;
   return SettingsFor(screen.mode, screen.colourFlag, screen.columns, screen.rows,
-                     run.facts.monochrome)
+                     run.facts.monochromeText)
       .video;
 }
 
@@ -106,14 +107,15 @@ void SetTextColours(RunTime& run, Optional16 first, Optional16 second) {
   ScreenState& screen = run.screen;
   std::int16_t foreground = first.value_or(screen.foreground);
   std::int16_t background = second.value_or(screen.background);
-  if (run.facts.monochrome && IsEgaClass(run.facts.report.adapter) &&
+  // An EGA's monochrome text mode has no background but reverse video; a
+  // VGA's keeps it, as the monochrome adapter does.
+  if (run.facts.monochromeText && run.facts.report.adapter == platform::Adapter::Ega &&
       !(foreground % 8 == 0 && background % 8 == 7)) {
     background = 0;
   }
   screen.foreground = foreground;
   screen.background = background;
-  int attribute = (background % 8) * 16 + foreground % 16 + (foreground >= 16 ? 128 : 0);
-  screen.textAttribute = static_cast<std::uint8_t>(attribute);
+  screen.textAttribute = platform::attribute::Of(foreground, background);
   screen.fillAttribute = screen.textAttribute;
 }
 
@@ -224,9 +226,13 @@ void StartScreenServices(RunTime& run) {
     facts.noScreen = true;
     return;
   }
-  facts.monochrome = report.monitor == platform::Monitor::Monochrome ||
-                     report.adapter == platform::Adapter::Monochrome;
-  facts.canShowGraphics = !facts.monochrome;
+  bool monochromeDisplay = report.monitor == platform::Monitor::Monochrome ||
+                           report.adapter == platform::Adapter::Monochrome;
+  // The mode's type flags and colour bits say which text mode it is,
+  // whatever the adapter could show besides.
+  bool monochromeMode = report.colourBits == 0 && !report.graphics && !report.colourBurstOff;
+  facts.monochromeText = monochromeDisplay || monochromeMode;
+  facts.canShowGraphics = !monochromeDisplay;
   facts.canShow640x350 =
       IsEgaClass(report.adapter) && report.monitor == platform::Monitor::EnhancedColour;
 
@@ -267,7 +273,7 @@ void TakeScreenForFirstUse(RunTime& run) {
   if (facts.noScreen) RaiseError(ErrorNumber::DeviceUnavailable);
   if (facts.screenTaken) return;
   facts.screenTaken = true;
-  run.display.takeOver(run.memory);
+  platform::InHost([&] { run.display.takeOver(run.memory); });
   run.driver.startPresenting();
   if (facts.mustSetMode) {
     SwitchDisplay(run, CurrentVideo(run));

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/DisplayMemory.h"
+
 namespace orbivane {
 
 enum class DisplayMode : std::int16_t {
@@ -38,8 +40,8 @@ struct ScreenState {
   int rows = 25;
   std::int16_t foreground = 7;
   std::int16_t background = 0;
-  std::uint8_t textAttribute = 0x07;
-  std::uint8_t fillAttribute = 0x07;
+  std::uint8_t textAttribute = platform::attribute::kDefault;
+  std::uint8_t fillAttribute = platform::attribute::kDefault;
   std::uint8_t drawingColour = 0;
   std::uint8_t textColour = 0;
   // Pixel rows of a character cell in a graphics mode.

@@ -36,7 +36,7 @@ void SurfaceDriver::pollForKey() {
 
 void SurfaceDriver::pump(Clock::time_point now) {
   lastPump_ = now;
-  platform::HostEvents events = display_.pump(keys_);
+  platform::HostEvents events = platform::InHost([&] { return display_.pump(keys_); });
   repaintNeeded_ = repaintNeeded_ || events.repaintNeeded;
   holding_ = events.holdShow;
   paused_ = events.paused;
@@ -52,7 +52,7 @@ bool SurfaceDriver::unpresented() const {
 }
 
 void SurfaceDriver::present(Clock::time_point now) {
-  display_.present();
+  platform::InHost([&] { display_.present(); });
   memory_.changed.clear();
   lastPresent_ = now;
   presentedGeneration_ = memory_.generation;
@@ -96,7 +96,7 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     if (now >= deadline) return;
     if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
     Clock::time_point sleep = end == WaitEnd::AtDeadline ? sleepOnTo(deadline) : deadline;
-    display_.waitForEvents(nextWake(sleep));
+    platform::InHost([&] { display_.waitForEvents(nextWake(sleep)); });
     Clock::time_point woke = Clock::now();
     if (sleep > deadline && woke >= deadline) {
       sleptOnTo_ = woke;
@@ -110,7 +110,7 @@ SurfaceDriver::Clock::duration SurfaceDriver::holdWhileAsked(bool atKeyPoll) {
   if (!held(atKeyPoll)) return {};
   Clock::time_point start = Clock::now();
   while (held(atKeyPoll) && !endRequest_) {
-    display_.waitForEvents(nextWake(Clock::time_point::max()));
+    platform::InHost([&] { display_.waitForEvents(nextWake(Clock::time_point::max())); });
     Clock::time_point now = Clock::now();
     pump(now);
     presentIfDue(now);
@@ -129,7 +129,7 @@ void SurfaceDriver::endProgramIfHostAsks() const {
 void SurfaceDriver::discardTypedKeys() {
   pump(Clock::now());
   keys_.clear();
-  display_.discardTypedKeys();
+  platform::InHost([&] { display_.discardTypedKeys(); });
 }
 
 void SurfaceDriver::flush() {

@@ -1,6 +1,6 @@
 #pragma once
 
-// surface/: serves the display from the places the program waits or polls:
+// surface/: serves the surface from the places the program waits or polls:
 // collects host events at a bounded rate and presents the display memory
 // when it changed, never more often than the surface asks. Nothing here
 // runs between those calls, so a program that polls millions of times a

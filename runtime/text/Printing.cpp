@@ -5,6 +5,7 @@
 #include "runtime/errors/Errors.h"
 #include "runtime/screen/Canvas.h"
 #include "runtime/screen/ScreenLife.h"
+#include "runtime/text/TextSpace.h"
 #include "runtime/text/Texts.h"
 
 namespace orbivane {
@@ -98,7 +99,7 @@ void PrintToStandardOutput(RunTime& run, std::string_view item, LineEnding endin
 void PrintItem(std::string_view item, LineEnding ending, FitRule fit) {
   RunTime& run = CurrentRunTime();
   if (run.handles.outputRedirected) {
-    PrintToStandardOutput(run, item, ending, fit);
+    InTextSpace([&] { PrintToStandardOutput(run, item, ending, fit); });
   } else {
     PrintToScreen(run, item, ending, fit);
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-// memory/: a display that only holds the memory: nothing is shown. It serves tests,
+// memory/: a surface that only holds the memory: nothing is shown. It serves tests,
 // benchmarks and --display=offscreen. Keys typed with type() reach the
 // keyboard buffer at the next pump, as a real surface's host events would.
 

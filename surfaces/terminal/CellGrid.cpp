@@ -28,9 +28,9 @@ void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output) 
 CellStyle StyleOfAttribute(std::uint8_t attribute, const Palette& palette) {
   CellStyle style;
   style.plain = false;
-  style.foreground = palette[attribute & 0x0Fu];
-  style.background = palette[(attribute >> 4) & 0x07u];
-  style.blink = (attribute & 0x80u) != 0;
+  style.foreground = palette[attribute::Foreground(attribute)];
+  style.background = palette[attribute::Background(attribute)];
+  style.blink = attribute::Blinks(attribute);
   return style;
 }
 
@@ -44,8 +44,9 @@ void MapText(const DisplayMemory& memory, CellGrid& grid, const CellStyle& margi
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const TextCell& cell = memory.cell(row, column);
-      grid.at(top + row, left + column) = {Cp437ToUnicode(cell.character),
-                                           StyleOfAttribute(cell.attribute, palette)};
+      grid.at(top + row, left + column) = {
+          Cp437ToUnicode(cell.character),
+          StyleOfAttribute(ShownAttribute(memory.mode, cell.attribute), palette)};
     }
   }
 }

@@ -1,14 +1,13 @@
-#include "surfaces/terminal/TerminalSurface.h"
-
 #include <algorithm>
 #include <chrono>
 #include <string>
 
-#include "platform/font/Font.h"
 #include "capture/picture/Picture.h"
+#include "platform/font/Font.h"
 #include "surfaces/terminal/ImageProtocol.h"
 #include "surfaces/terminal/Layout.h"
 #include "surfaces/terminal/Sixels.h"
+#include "surfaces/terminal/TerminalSurface.h"
 
 // The terminal display's presents: cells of symbols or text, pictures of an
 // image protocol, and plain lines once a text screen stands still.
@@ -28,8 +27,9 @@ constexpr int kAssumedCellHeight = 20;
 // A monochrome display shows no background but the reverse one.
 bool BlankCell(TextCell cell, bool monochrome) {
   bool blankCharacter = cell.character == 0 || cell.character == ' ' || cell.character == 255;
-  unsigned background = cell.attribute & 0x70u;
-  return blankCharacter && (monochrome ? background != 0x70u : background == 0);
+  std::uint8_t background = attribute::Background(cell.attribute);
+  // Only the reverse attribute's light background shows on a monochrome display.
+  return blankCharacter && (monochrome ? background != 7 : background == 0);
 }
 
 }  // namespace
@@ -181,7 +181,10 @@ void TerminalSurface::printTextScreen(TerminalOutput& output) const {
   bool monochrome = capabilities_.depth == ColourDepth::Monochrome;
   auto usedColumns = [&](int row) {
     int used = columns;
-    while (used > 0 && BlankCell(memory.cell(row, used - 1), monochrome)) --used;
+    auto blank = [&](TextCell cell) {
+      return BlankCell({cell.character, ShownAttribute(memory.mode, cell.attribute)}, monochrome);
+    };
+    while (used > 0 && blank(memory.cell(row, used - 1))) --used;
     return used;
   };
   int lastRow = rows - 1;
@@ -201,8 +204,8 @@ void TerminalSurface::printTextScreen(TerminalOutput& output) const {
       // The usual grey on black is the terminal's own colours; blinking
       // stops with the program.
       CellStyle style;
-      if (cell.attribute != 0x07) {
-        style = StyleOfAttribute(cell.attribute, palette);
+      if (cell.attribute != attribute::kDefault) {
+        style = StyleOfAttribute(ShownAttribute(memory.mode, cell.attribute), palette);
         style.blink = false;
       }
       output.cell({symbol, style});

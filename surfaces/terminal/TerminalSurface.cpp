@@ -84,8 +84,9 @@ TerminalSurface::Size TerminalSurface::QuerySize(int descriptor) {
   return size;
 }
 
-TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice)
-    : output_(ColourDepth::Sixteen) {
+TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice,
+                                 std::optional<Adapter> adapter)
+    : adapter_(adapter), output_(ColourDepth::Sixteen) {
   descriptor_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (descriptor_ < 0) {
     throw std::runtime_error(std::string("no controlling terminal: ") + std::strerror(errno));
@@ -125,19 +126,20 @@ TerminalSurface::~TerminalSurface() {
 }
 
 DisplayReport TerminalSurface::report() const {
-  DisplayReport report;
-  if (capabilities_.depth == ColourDepth::Monochrome) {
-    report.adapter = Adapter::Monochrome;
-    report.monitor = Monitor::Monochrome;
-    report.colourBits = 0;
-    report.columns = 80;
-    report.rows = 25;
-    return report;
+  Adapter adapter = Adapter::Ega;
+  if (adapter_) {
+    adapter = *adapter_;
+  } else if (capabilities_.depth == ColourDepth::Monochrome) {
+    adapter = Adapter::Monochrome;
+  } else if (size_.rows == 50) {
+    // 50 rows are a VGA's; 43 an EGA's.
+    adapter = Adapter::Vga;
   }
-  // 50 rows are a VGA's; 43 an EGA's.
-  report.adapter = size_.rows == 50 ? Adapter::Vga : Adapter::Ega;
-  report.monitor = Monitor::EnhancedColour;
-  report.colourBits = 4;
+  DisplayReport report = MachineReport(adapter);
+  // 80 × 25 is the monochrome adapter's one text mode. Elsewhere the
+  // terminal's size stands for the mode found at start where a text mode
+  // has it; the run time keeps what the adapter can show.
+  if (adapter == Adapter::Monochrome) return report;
   report.columns = size_.columns >= 80 ? 80 : 40;
   report.rows = size_.rows == 43 || size_.rows == 50 ? size_.rows : 25;
   return report;

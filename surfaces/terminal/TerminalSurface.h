@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Surface.h"
 #include "platform/PauseKey.h"
+#include "platform/Surface.h"
 #include "surfaces/terminal/Capabilities.h"
 #include "surfaces/terminal/CellGrid.h"
 #include "surfaces/terminal/InputDecoder.h"
@@ -34,8 +34,12 @@ class TerminalSurface final : public Surface {
  public:
   // Throws std::runtime_error when the process has no controlling terminal.
   // Without a graphicsChoice what the terminal announces chooses, or the
-  // terminal database's knowledge of it when it does not answer.
-  explicit TerminalSurface(std::optional<GraphicsKind> graphicsChoice = {});
+  // terminal database's knowledge of it when it does not answer. Without an
+  // adapter the terminal stands for the machine its colours and size
+  // suggest: a monochrome adapter without colours, a VGA at 50 rows, else
+  // an EGA.
+  explicit TerminalSurface(std::optional<GraphicsKind> graphicsChoice = {},
+                           std::optional<Adapter> adapter = {});
   ~TerminalSurface() override;
 
   DisplayReport report() const override;
@@ -90,6 +94,7 @@ class TerminalSurface final : public Surface {
 
   int descriptor_ = -1;
   TerminalCapabilities capabilities_;
+  std::optional<Adapter> adapter_;
   Size size_;
   const DisplayMemory* memory_ = nullptr;
   bool taken_ = false;

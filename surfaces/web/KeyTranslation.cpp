@@ -4,23 +4,11 @@
 #include <vector>
 
 #include "platform/keys/PcKeys.h"
+#include "platform/keys/PressRule.h"
 #include "platform/keys/Utf8.h"
 
 namespace orbivane::platform::web {
 namespace {
-
-std::optional<KeyStroke> UnlessNothing(KeyStroke stroke) {
-  if (stroke == KeyStroke{}) return std::nullopt;
-  return stroke;
-}
-
-bool IsFunctionKey(std::string_view code) {
-  if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return false;
-  for (char digit : code.substr(1)) {
-    if (digit < '0' || digit > '9') return false;
-  }
-  return true;
-}
 
 // The numeric pad's cursor keys while Num Lock is off: the browser then
 // names the movement ("ArrowUp", "Clear") as the key instead of a digit.
@@ -48,23 +36,14 @@ std::optional<std::uint8_t> SingleCharacter(std::string_view key) {
   return std::nullopt;
 }
 
-// Ctrl with a letter of the user's layout gives 1..26, with [ \ ] 27..29;
-// the scan code stays the key's position.
-std::optional<KeyStroke> ControlStroke(std::string_view key, std::uint8_t scan) {
-  if (key.size() != 1) return std::nullopt;
-  char letter = key[0];
-  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-  bool letterOrBracket =
-      (letter >= 'a' && letter <= 'z') || letter == '[' || letter == '\\' || letter == ']';
-  const keys::PcKey* layoutKey = letterOrBracket ? keys::PcKeyTyping(letter) : nullptr;
-  if (layoutKey == nullptr) return std::nullopt;
-  return KeyStroke{layoutKey->ctrl.character, scan};
-}
-
-// Alt gives an extended code with the letter rows and the digit row.
-std::optional<KeyStroke> AltStroke(const keys::PcKey* pc) {
-  if (pc == nullptr || pc->alt.character != 0) return std::nullopt;
-  return UnlessNothing(pc->alt);
+// The letter or [ \ ] of the user's layout on the key, for Ctrl.
+char LayoutCharacterForCtrl(std::string_view key) {
+  if (key.size() != 1) return '\0';
+  char character = key[0];
+  if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+  bool letter = character >= 'a' && character <= 'z';
+  bool bracket = character == '[' || character == '\\' || character == ']';
+  return letter || bracket ? character : '\0';
 }
 
 }  // namespace
@@ -82,25 +61,24 @@ PauseRole PauseRoleOf(std::string_view code) {
 
 std::optional<KeyStroke> TranslateBrowserKey(const BrowserKey& press) {
   if (press.meta) return std::nullopt;
-  const keys::PcKey* pc = keys::PcKeyNamed(press.code);
-  const std::uint8_t scan = pc == nullptr ? 0 : pc->scan;
-  if (pc != nullptr) {
-    if (IsFunctionKey(press.code)) return keys::StrokeOf(*pc, {press.shift, press.ctrl, press.alt});
-    // The grey cursor keys give their key alone whatever is held.
-    if (pc->alone.character == kGreyKeyPrefix) return pc->alone;
-    // The pad's middle key moves nothing and gives no stroke.
-    if (IsPadCursorPress(press)) return UnlessNothing(pc->alone);
-    if (press.code == "Escape") return pc->alone;
-    if (press.code == "Enter" || press.code == "NumpadEnter" || press.code == "Backspace") {
-      return press.ctrl ? pc->ctrl : pc->alone;
-    }
-    if (press.code == "Tab") return press.shift ? pc->shift : pc->alone;
+  keys::HostPress host;
+  host.key = keys::PcKeyNamed(press.code);
+  host.held = {press.shift, press.ctrl, press.alt};
+  // Some hosts send AltGr as Ctrl with Alt.
+  host.ctrlAltIsAltGraph = true;
+  host.padMoves = IsPadCursorPress(press);
+  host.layoutCharacter = press.ctrl ? LayoutCharacterForCtrl(press.key) : '\0';
+  keys::PressOutcome outcome = keys::DecidePress(host);
+  switch (outcome.route) {
+    case keys::PressRoute::Stroke:
+      return outcome.stroke;
+    case keys::PressRoute::Swallow:
+      return std::nullopt;
+    case keys::PressRoute::Text:
+      break;
   }
-  // Ctrl with Alt is how some hosts send AltGr, which makes text.
-  const bool altGraph = press.ctrl && press.alt;
-  if (press.ctrl && !altGraph) return ControlStroke(press.key, scan);
-  if (press.alt && !altGraph) return AltStroke(pc);
-  if (auto character = SingleCharacter(press.key)) return KeyStroke{*character, scan};
+  if (auto character = SingleCharacter(press.key))
+    return KeyStroke{*character, outcome.stroke.scan};
   return std::nullopt;
 }
 

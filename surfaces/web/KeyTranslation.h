@@ -1,7 +1,7 @@
 #pragma once
 
 // How a key press in the page becomes the old keyboard's key stroke, by the
-// window's rules and the shared table of PC keys: the browser names a key's
+// shared press rule and table of PC keys: the browser names a key's
 // position in the table's own scheme (KeyboardEvent.code) and gives the
 // character of the user's layout (KeyboardEvent.key). A pure function, so it
 // is tested as a table without a browser.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cli/Options.h"
 #include "platform/Messages.h"
 
 namespace orbivane::platform::web {
@@ -45,6 +46,12 @@ PageParameters ReadPageParameters(std::string_view query) {
       error = "time= in the address needs HH:MM:SS or HH:MM:SS.hh, not " + QuotedPiece(*time);
     }
   }
+  if (auto adapter = QueryValue(query, "adapter"); adapter && error.empty()) {
+    read.adapter = cli::AdapterNamed(*adapter);
+    if (!read.adapter) {
+      error = "adapter= in the address is ega, vga, cga or mono, not " + QuotedPiece(*adapter);
+    }
+  }
   if (auto shape = QueryValue(query, "shape"); shape && error.empty()) {
     if (*shape == "native") {
       read.shape = PictureShape::Native;
@@ -60,6 +67,12 @@ PageParameters ReadPageParameters(std::string_view query) {
         "input, play= only its start";
   }
   return read;
+}
+
+std::string RunSettingsQuery(TimeOfDay start, std::optional<Adapter> adapter) {
+  std::string query = "?time=" + TimeOfDayWithHundredths(start);
+  if (adapter) query += "&adapter=" + std::string(cli::NameOfAdapter(*adapter));
+  return query;
 }
 
 }  // namespace orbivane::platform::web

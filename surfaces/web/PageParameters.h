@@ -8,6 +8,7 @@
 //   play=KEYS        keys typed at start, one a poll (the --keys option);
 //                    the show then pauses where they end
 //   time=HH:MM:SS[.hh]  where the program's clock starts (--time-of-day)
+//   adapter=ega|vga|cga|mono  the machine the page stands for (--adapter)
 //   shape=native|4:3 the shape of what the Screenshot button saves
 //
 // KEYS is the text form of platform/keys/KeyScript.h, read as the page
@@ -20,6 +21,7 @@
 
 #include "capture/picture/Shape.h"
 #include "platform/Clock.h"
+#include "platform/Surface.h"
 #include "platform/keys/KeyScript.h"
 
 namespace orbivane::platform::web {
@@ -32,6 +34,7 @@ struct PageParameters {
   std::optional<keys::KeyScript> input;  // keys=
   std::optional<keys::KeyScript> play;
   std::optional<TimeOfDay> time;
+  std::optional<Adapter> adapter;
   PictureShape shape = PictureShape::Monitor;
   // Empty when every parameter was understood; else what is wrong, in the
   // page's words (its parameters, not the program's options).
@@ -39,5 +42,9 @@ struct PageParameters {
 };
 
 PageParameters ReadPageParameters(std::string_view query);
+
+// The parameters that set a run up as one started at start on adapter was:
+// "?time=HH:MM:SS.hh" and, when one was asked for, "&adapter=NAME".
+std::string RunSettingsQuery(TimeOfDay start, std::optional<Adapter> adapter);
 
 }  // namespace orbivane::platform::web

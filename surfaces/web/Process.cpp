@@ -46,7 +46,12 @@ int PendingTerminationSignal() {
   return 0;
 }
 
-ReadResult ReadStandardInput(std::chrono::steady_clock::time_point, std::uint8_t& byte) {
+// A division by zero outside the run time's checked division traps the
+// WebAssembly machine itself: no handler of the page's program can take it.
+void RouteDivideErrors(DivideErrorTrap, int) {}
+void GiveBackDivideErrors() {}
+
+ReadResult ReadStandardInput(MonotonicClock::time_point, std::uint8_t& byte) {
   std::optional<keys::KeyScript>& input = Input();
   if (!input || input->over()) return ReadResult::EndOfInput;
   // Bytes only: every poll of the script has its key.
@@ -54,16 +59,17 @@ ReadResult ReadStandardInput(std::chrono::steady_clock::time_point, std::uint8_t
   return ReadResult::Byte;
 }
 
-void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-  auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  emscripten_sleep(
-      static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+void SleepUntil(MonotonicClock::time_point deadline) {
+  emscripten_sleep(static_cast<unsigned>(MillisecondsUntil(deadline, MonotonicClock::now())));
 }
 
 void WriteStandardOutput(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
+}
+
+void WriteStandardError(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
 // A page always has its screen: no exit prompt waits on a console.

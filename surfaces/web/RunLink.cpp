@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 namespace orbivane::platform::web {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 struct LinkedRun {
   const WebSurface* surface = nullptr;
   const keys::KeyScriptRecorder* recorder = nullptr;
-  TimeOfDay start;
+  std::string settings;
   std::string query;
 };
 
@@ -25,10 +26,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orbivane_run_link() {
     return nullptr;
   }
   std::string play = linked.recorder->text();
-  linked.query =
-      play.size() > orbivane::platform::keys::kLongestKeyScript
-          ? std::string()
-          : "?time=" + orbivane::platform::TimeOfDayWithHundredths(linked.start) + "&play=" + play;
+  linked.query = play.size() > orbivane::platform::keys::kLongestKeyScript
+                     ? std::string()
+                     : linked.settings + "&play=" + play;
   return linked.query.c_str();
 }
 
@@ -44,8 +44,8 @@ EM_JS(void, orbivane_offer_link, (), {
 namespace orbivane::platform::web {
 
 void OfferRunLink(const WebSurface& surface, const keys::KeyScriptRecorder& recorder,
-                  TimeOfDay start) {
-  linked = {&surface, &recorder, start, {}};
+                  std::string settings) {
+  linked = {&surface, &recorder, std::move(settings), {}};
   orbivane_offer_link();
 }
 

@@ -94,7 +94,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* displayPointe
 
 }  // namespace
 
-WebSurface::WebSurface() {
+WebSurface::WebSurface(Adapter adapter) : adapter_(adapter) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnKeyDown);
 }
 
@@ -104,7 +104,7 @@ WebSurface::~WebSurface() {
 
 // An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WebSurface::report() const {
-  return DisplayReport{};
+  return MachineReport(adapter_);
 }
 
 void WebSurface::takeOver(const DisplayMemory& memory) {
@@ -142,9 +142,7 @@ void CanvasPainter::paint(const DisplayMemory& memory, BlinkPhase phase) {
 
 void WebSurface::present() {
   if (memory_ == nullptr) return;
-  shownPhase_ = blinkClock_.phaseAt(MonotonicClock::now());
-  blinking_ = ShowsBlinkingText(*memory_);
-  painter_.paint(*memory_, shownPhase_);
+  painter_.paint(*memory_, blinking_.presenting(*memory_, MonotonicClock::now()));
 }
 
 void WebSurface::pause() {
@@ -166,7 +164,7 @@ HostEvents WebSurface::pump(KeyQueue& keys) {
   for (KeyStroke key : typed_) keys.push(key);
   typed_.clear();
   HostEvents found;
-  found.repaintNeeded = blinking_ && blinkClock_.phaseAt(MonotonicClock::now()) != shownPhase_;
+  found.repaintNeeded = blinking_.repaintDue(MonotonicClock::now());
   // A hidden page holds the show, as a window out of sight does.
   found.holdShow = orbivane_page_hidden() != 0;
   found.paused = pause_.held();
@@ -175,10 +173,7 @@ HostEvents WebSurface::pump(KeyQueue& keys) {
 
 void WebSurface::waitForEvents(MonotonicClock::time_point deadline) {
   const MonotonicClock::time_point now = MonotonicClock::now();
-  if (blinking_) deadline = std::min(deadline, blinkClock_.nextFlip(now));
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-  orbivane_sleep_until_woken(
-      static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+  orbivane_sleep_until_woken(MillisecondsUntil(blinking_.wakeBy(deadline, now), now));
 }
 
 void WebSurface::giveBack() {

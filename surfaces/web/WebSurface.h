@@ -1,6 +1,6 @@
 #pragma once
 
-// The display on the page's canvas: the picture at the screen's own
+// web/: the surface of a page's canvas: the picture at the screen's own
 // resolution, drawn through the palette into an ImageData, only the rows
 // that changed; keys from the page's keyboard events (its on-screen keys
 // send the same events), the Pause key as the window's. The page scales the
@@ -34,7 +34,8 @@ class CanvasPainter {
 
 class WebSurface final : public Surface {
  public:
-  WebSurface();
+  // The page stands for a machine with this adapter.
+  explicit WebSurface(Adapter adapter = Adapter::Ega);
   ~WebSurface() override;
 
   DisplayReport report() const override;
@@ -59,12 +60,11 @@ class WebSurface final : public Surface {
   bool paused() const { return pause_.held(); }
 
  private:
+  Adapter adapter_;
   const DisplayMemory* memory_ = nullptr;
   CanvasPainter painter_;
   // Blinking text as the window shows it.
-  BlinkClock blinkClock_;
-  BlinkPhase shownPhase_ = BlinkPhase::Shown;
-  bool blinking_ = false;
+  ShownBlinking blinking_;
   std::vector<KeyStroke> typed_;
   PauseKey pause_;
 };

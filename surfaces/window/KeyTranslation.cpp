@@ -3,25 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/keys/PressRule.h"
 #include "platform/keys/Utf8.h"
 
 namespace orbivane::platform::window {
 namespace {
-
-KeyPress Stroke(KeyStroke stroke) {
-  return {KeyRoute::Stroke, stroke};
-}
-
-constexpr KeyPress kSwallow{KeyRoute::Swallow, {}};
-
-// A stroke the old keyboard gave, or a swallowed press where it gave none.
-KeyPress StrokeOrSwallow(KeyStroke stroke) {
-  return stroke == KeyStroke{} ? kSwallow : Stroke(stroke);
-}
-
-bool IsFunctionKey(SDL_Scancode scancode) {
-  return scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12;
-}
 
 // The numeric-pad keys that move the cursor while Num Lock is off.
 bool IsPadCursorKey(SDL_Scancode scancode) {
@@ -29,26 +15,12 @@ bool IsPadCursorKey(SDL_Scancode scancode) {
          scancode == SDL_SCANCODE_KP_PERIOD;
 }
 
-// The key of the user's layout that a key code names, for Ctrl: a letter or [ \ ].
-// The key codes of these keys are their characters.
-const keys::PcKey* LayoutKeyForCtrl(SDL_Keycode key) {
+// The letter or [ \ ] of the user's layout that a key code names, for Ctrl;
+// the key codes of these keys are their characters.
+char LayoutCharacterForCtrl(SDL_Keycode key) {
   bool letter = key >= SDLK_a && key <= SDLK_z;
   bool bracket = key == SDLK_LEFTBRACKET || key == SDLK_BACKSLASH || key == SDLK_RIGHTBRACKET;
-  return letter || bracket ? keys::PcKeyTyping(static_cast<char>(key)) : nullptr;
-}
-
-// Ctrl with a letter of the user's layout gives 1..26; with [ \ ] 27..29;
-// the scan code stays the key's position.
-KeyPress ControlStroke(SDL_Keycode key, std::uint8_t scan) {
-  const keys::PcKey* layoutKey = LayoutKeyForCtrl(key);
-  if (layoutKey == nullptr) return kSwallow;
-  return Stroke({layoutKey->ctrl.character, scan});
-}
-
-// Alt gives an extended code with the letter rows and the digit row.
-KeyPress AltStroke(const keys::PcKey* pc) {
-  if (pc == nullptr || pc->alt.character != 0) return kSwallow;
-  return StrokeOrSwallow(pc->alt);
+  return letter || bracket ? static_cast<char>(key) : '\0';
 }
 
 }  // namespace
@@ -175,36 +147,13 @@ std::uint8_t PcScanCode(SDL_Scancode scancode) {
 
 KeyPress TranslateKeyPress(SDL_Scancode scancode, SDL_Keycode key, std::uint16_t modifiers) {
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-  const bool alt = (modifiers & KMOD_LALT) != 0;
-  const bool shift = (modifiers & KMOD_SHIFT) != 0;
   const bool numLock = (modifiers & KMOD_NUM) != 0;
-  const keys::PcKey* pc = PcKeyOf(scancode);
-  const std::uint8_t scan = pc == nullptr ? 0 : pc->scan;
-
-  if (pc != nullptr) {
-    if (IsFunctionKey(scancode)) return Stroke(keys::StrokeOf(*pc, {shift, ctrl, alt}));
-    // The grey cursor keys give their key alone whatever is held.
-    if (pc->alone.character == kGreyKeyPrefix) return Stroke(pc->alone);
-    // The pad's middle key moves nothing and gives no stroke.
-    if (IsPadCursorKey(scancode) && !numLock) return StrokeOrSwallow(pc->alone);
-    switch (scancode) {
-      case SDL_SCANCODE_ESCAPE:
-        return Stroke(pc->alone);
-      case SDL_SCANCODE_RETURN:
-      case SDL_SCANCODE_RETURN2:
-      case SDL_SCANCODE_KP_ENTER:
-      case SDL_SCANCODE_BACKSPACE:
-        return Stroke(ctrl ? pc->ctrl : pc->alone);
-      case SDL_SCANCODE_TAB:
-        return Stroke(shift ? pc->shift : pc->alone);
-      default:
-        break;
-    }
-  }
-  if (ctrl && alt) return kSwallow;
-  if (ctrl) return ControlStroke(key, scan);
-  if (alt) return AltStroke(pc);
-  return {KeyRoute::Text, {0, scan}};
+  keys::HostPress press;
+  press.key = PcKeyOf(scancode);
+  press.held = {(modifiers & KMOD_SHIFT) != 0, ctrl, (modifiers & KMOD_LALT) != 0};
+  press.padMoves = IsPadCursorKey(scancode) && !numLock;
+  press.layoutCharacter = ctrl ? LayoutCharacterForCtrl(key) : '\0';
+  return keys::DecidePress(press);
 }
 
 HostCommand HostCommandOf(SDL_Keycode key, std::uint16_t modifiers) {

@@ -13,6 +13,7 @@
 
 #include "platform/Keyboard.h"
 #include "platform/keys/PcKeys.h"
+#include "platform/keys/PressRule.h"
 
 namespace orbivane::platform::window {
 
@@ -23,21 +24,12 @@ const keys::PcKey* PcKeyOf(SDL_Scancode scancode);
 // The make code of that key; 0 for none.
 std::uint8_t PcScanCode(SDL_Scancode scancode);
 
-enum class KeyRoute {
-  // The press alone makes the stroke; text input that the host sends for the
-  // same press is dropped.
-  Stroke,
-  // The character follows as text input, so that it follows the user's layout.
-  Text,
-  // The old keyboard gives nothing; text input for the same press is dropped.
-  Swallow,
-};
-
-struct KeyPress {
-  KeyRoute route = KeyRoute::Text;
-  KeyStroke stroke;  // Stroke: what to deliver; Text: the scan code to give the character
-  friend bool operator==(const KeyPress&, const KeyPress&) = default;
-};
+// Stroke: the press alone makes the stroke, and text input that the host
+// sends for the same press is dropped. Text: the character follows as text
+// input, so that it follows the user's layout. Swallow: the old keyboard
+// gives nothing, and text input for the same press is dropped.
+using KeyRoute = keys::PressRoute;
+using KeyPress = keys::PressOutcome;
 
 // modifiers is an SDL_Keymod mask. Right Alt counts as AltGr, which makes
 // text, and not as Alt.

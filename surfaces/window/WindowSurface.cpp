@@ -60,7 +60,7 @@ struct WindowSurface::Host {
   void openWindow();
   void closeWindow();
   void present();
-  const ChangedArea& drawText();
+  const ChangedArea& drawText(BlinkPhase phase);
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -71,6 +71,7 @@ struct WindowSurface::Host {
   void showStateInTitle();
 
   bool fullScreen;
+  Adapter adapter;
   IconPicture icon;
   const DisplayMemory* memory = nullptr;
   SDL_Window* window = nullptr;
@@ -84,9 +85,7 @@ struct WindowSurface::Host {
   ChangedArea textChanged;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  BlinkClock blinkClock;
-  bool blinking = false;
-  BlinkPhase shownPhase = BlinkPhase::Shown;
+  ShownBlinking blinking;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
   PauseKey pause;
@@ -99,6 +98,7 @@ struct WindowSurface::Host {
 
 WindowSurface::Host::Host(WindowOptions options)
     : fullScreen(options.fullScreen),
+      adapter(options.adapter),
       icon(options.icon),
       texturePresenter(options.scale),
       framebufferPresenter(options.scale),
@@ -175,7 +175,7 @@ void WindowSurface::Host::closeWindow() {
   }
   window = nullptr;
   memory = nullptr;
-  blinking = false;
+  blinking.forget();
   events.detach();
 }
 
@@ -189,9 +189,8 @@ void WindowSurface::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
-const ChangedArea& WindowSurface::Host::drawText() {
-  shownPhase = blinkClock.phaseAt(MonotonicClock::now());
-  RenderPicture(*memory, shownPhase, text);
+const ChangedArea& WindowSurface::Host::drawText(BlinkPhase phase) {
+  RenderPicture(*memory, phase, text);
   if (textChanged.width() != text.width || textChanged.height() != text.height ||
       shownText.size() != text.pixels.size()) {
     textChanged.resize(text.width, text.height);
@@ -205,7 +204,7 @@ const ChangedArea& WindowSurface::Host::drawText() {
 
 void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  blinking = ShowsBlinkingText(*memory);
+  BlinkPhase phase = blinking.presenting(*memory, MonotonicClock::now());
   window::IndexedSource source;
   const ChangedArea* changed = &memory->changed;
   if (memory->mode.isGraphics()) {
@@ -213,7 +212,7 @@ void WindowSurface::Host::present() {
     source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
     shownText.clear();
   } else {
-    changed = &drawText();
+    changed = &drawText(phase);
     source = {text.pixels.data(), text.width, text.height, text.width};
   }
   if (source.width == 0 || source.height == 0) return;
@@ -229,17 +228,14 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (blinking && blinkClock.phaseAt(now) != shownPhase) found.repaintNeeded = true;
+  if (blinking.repaintDue(now)) found.repaintNeeded = true;
   found.holdShow = outOfSight;
   found.paused = pause.held();
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
-  MonotonicClock::time_point now = MonotonicClock::now();
-  MonotonicClock::time_point wake = deadline;
-  if (blinking) wake = std::min(wake, blinkClock.nextFlip(now));
-  events.waitUntil(wake);
+  events.waitUntil(blinking.wakeBy(deadline, MonotonicClock::now()));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -331,7 +327,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) window::SaveScreenshot(*memory, shownPhase);
+      if (memory != nullptr) window::SaveScreenshot(*memory, blinking.shown());
       return;
     case HostCommand::PauseShow:
       pause.press();
@@ -362,7 +358,7 @@ WindowSurface::~WindowSurface() = default;
 
 // An EGA adapter with an enhanced colour display, in its colour text mode.
 DisplayReport WindowSurface::report() const {
-  return DisplayReport{};
+  return MachineReport(host_->adapter);
 }
 
 void WindowSurface::takeOver(const DisplayMemory& memory) {

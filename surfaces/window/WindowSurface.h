@@ -1,6 +1,6 @@
 #pragma once
 
-// window/: the display in a desktop window: an EGA-class colour adapter with an
+// window/: the surface of a desktop window: an EGA-class colour adapter with an
 // enhanced colour monitor, its picture kept at the monitor's 4:3 shape and
 // letterboxed in a resizable window. The window opens when the run time
 // takes the display over and closes when it is given back.
@@ -28,6 +28,8 @@ struct WindowOptions {
   IconPicture icon;
   PictureShape recordingShape = PictureShape::Monitor;
   window::ScaleMode scale = window::ScaleMode::Sharp;
+  // The machine the window stands for.
+  Adapter adapter = Adapter::Ega;
 };
 
 // Whether the environment names a window system: DISPLAY or WAYLAND_DISPLAY

@@ -68,6 +68,14 @@ TEST(OptionsTest, ChoicesOfHowTheProgramIsShown) {
             platform::window::ScaleMode::Nearest);
 }
 
+TEST(OptionsTest, TheMachineTheDisplayStandsFor) {
+  EXPECT_EQ(ParseOptions({}).options.adapter, std::nullopt);
+  EXPECT_EQ(ParseOptions({"--adapter=ega"}).options.adapter, platform::Adapter::Ega);
+  EXPECT_EQ(ParseOptions({"--adapter", "vga"}).options.adapter, platform::Adapter::Vga);
+  EXPECT_EQ(ParseOptions({"--ad=cga"}).options.adapter, platform::Adapter::Cga);
+  EXPECT_EQ(ParseOptions({"--adapter=mono"}).options.adapter, platform::Adapter::Monochrome);
+}
+
 TEST(OptionsTest, RecordingAndShape) {
   Options options = ParseOptions({"--record=show.gif", "--shape=native"}).options;
   EXPECT_EQ(options.record, "show.gif");
@@ -146,6 +154,8 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--shape=wide"}, "unknown shape 'wide'"},
       {{"--scale=smooth"}, "unknown scaling 'smooth'"},
+      {{"--adapter=EGA"}, "unknown adapter 'EGA'"},
+      {{"--adapter=hercules"}, "unknown adapter 'hercules'"},
       {{"--keys=x~"},
        "--keys: '~' at character 2 needs the number of polls without a key after it"},
       {{"--key=x"}, "option '--key' is ambiguous; possibilities: '--keys' '--keys-from-display'"},

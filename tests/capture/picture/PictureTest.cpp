@@ -33,6 +33,34 @@ TEST(PictureTest, TextCellsAreDrawnWithTheirAttributeColours) {
   EXPECT_EQ(picture.palette, StandardColours());
 }
 
+TEST(PictureTest, TheMonochromeTextModeShowsThreeShades) {
+  struct Case {
+    const char* name;
+    std::uint8_t attribute, shown;
+  };
+  const Case cases[] = {
+      {"normal", 0x07, 0x07},
+      {"a colour's background is black", 0x1E, 0x0F},
+      {"underline shows normal", 0x01, 0x07},
+      {"reverse", 0x70, 0x70},
+      {"bright reverse", 0x78, 0x70},
+      {"nothing shown", 0x00, 0x00},
+      {"dark grey shows nothing", 0x18, 0x00},
+      {"blinking stays", 0x9E, 0x8F},
+  };
+  const VideoMode monochrome{ibm::kTextMonochrome, 80, 25, 0, 0};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShownAttribute(monochrome, c.attribute), c.shown) << c.name;
+    EXPECT_EQ(ShownAttribute(VideoMode{}, c.attribute), c.attribute) << c.name << " in colour";
+  }
+  DisplayMemory memory;
+  memory.mode = monochrome;
+  memory.cell(0, 0) = {0xDB, 0x1E};
+  Picture picture;
+  RenderPicture(memory, BlinkPhase::Shown, picture);
+  EXPECT_EQ(picture.pixels[0], 15);
+}
+
 TEST(PictureTest, ColourZeroOfTheSixteenColourModeShowsTheBackground) {
   DisplayMemory memory;
   memory.mode = {ibm::kGraphics640x350, 80, 25, 640, 350};

@@ -88,6 +88,9 @@ off=$(compare -fuzz 20% -metric AE "$work/video-doubled.png" "$work/video-last.p
   fail "video: $off of $lines line pixels lost their colour"
 record video-again "xM$(repeat q 500)" --shape=4:3
 cmp -s "$work/video.mp4" "$work/video-again.mp4" || fail "video-again: two runs gave different files"
+# FFmpeg's libraries are opened by an MP4 recording alone: a run without one
+# never maps them.
+ldd "$program" | grep -q 'libav\(codec\|format\|util\)' && fail "the program is linked against FFmpeg"
 
 # A file that cannot be written: status 1, a message, nothing left behind.
 printf 'xqq' | "$program" --display=offscreen --record="$work/missing/show.gif" \

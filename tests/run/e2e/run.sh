@@ -9,12 +9,14 @@ program=$1
 here=$2
 . "$(dirname "$0")/offscreen.sh"
 
-# run NAME KEYS: the program with KEYS on standard input; sets status and
-# leaves its standard output in $work/NAME.out and screen in $work/NAME.png.
+# run NAME KEYS [OPTION...]: the program with KEYS on standard input; sets
+# status and leaves its standard output in $work/NAME.out and screen in
+# $work/NAME.png.
 run() {
   local name=$1 keys=$2
+  shift 2
   printf '%b' "$keys" | LD_PRELOAD=$faketime_library "$program" --display=offscreen \
-    --screenshot="$work/$name.png" >"$work/$name.out" 2>"$work/$name.err"
+    --screenshot="$work/$name.png" "$@" >"$work/$name.out" 2>"$work/$name.err"
   status=$?
 }
 
@@ -115,6 +117,38 @@ run error_trap "x$(repeat B 256)"
 expect_status error_trap 0
 tail -c 52 "$work/error_trap.out" | cmp -s - <(printf 'ORBIVANE requires at least an EGA display monitor.\r\n') ||
   fail "error_trap: the message is not the last output"
+
+# adapter_message ADAPTER LAST-OUTPUT: the title's key on a machine with
+# that adapter ends with status 0 and the EGA message as the last output;
+# with the text on the screen, the screen it ends on is the reference.
+adapter_message() {
+  local name=adapter_$1 last=$2
+  run "$name" x --adapter="$1"
+  expect_status "$name" 0
+  tail -c "$(printf "$last" | wc -c)" "$work/$name.out" | cmp -s - <(printf "$last") ||
+    fail "$name: the last output is not '$last'"
+  run "${name}_screen" x --adapter="$1" --text-to-display
+  expect_status "${name}_screen" 0
+  expect_screen "${name}_screen"
+}
+
+# A CGA has no 640x350 mode: the switch to it fails (statement 1091) and the
+# trap writes its message in the 40-column grid of the 320x200 mode, where
+# the second text starts a row of its own.
+adapter_message cga 'ORBIVANE requires at least \r\nan EGA display monitor.\r\n'
+
+# A monochrome adapter has no graphics mode: the switch to 320x200 fails
+# (statement 1061) and the message stays on the text screen, which shows
+# no colour.
+adapter_message mono '\nORBIVANE requires at least an EGA display monitor.\r\n'
+[ "$(convert "$work/adapter_mono_screen.png" -colorspace HSL -channel G -separate \
+  -format '%[fx:maxima]' info:)" = 0 ] || fail "adapter_mono: colours on a monochrome display"
+
+# A VGA runs the show as the EGA does.
+run adapter_vga "x$(repeat q 40)++F$(repeat q 100)M$(repeat q 200)-f$(repeat q 60)" --adapter=vga
+expect_status adapter_vga 0
+[ "$(compare -metric AE "$work/show.png" "$work/adapter_vga.png" null: 2>&1)" = 0 ] ||
+  fail "adapter_vga: another show than the EGA's"
 
 # A process without a screen: the trap's own first statement fails again.
 LD_PRELOAD=$faketime_library "$program" --display=none </dev/null >"$work/none.out" 2>&1

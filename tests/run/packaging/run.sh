@@ -27,6 +27,8 @@ deb=$work/package/orbivane_$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/
 check "cpack builds orbivane_VERSION_amd64.deb" test -s "$deb" || cat "$work/cpack.log" >&2
 check "the package is of the games section" test "$(field Section)" = games
 check "its dependencies come from dpkg-shlibdeps" eval '[[ "$(field Depends)" == *libsdl2-2.0-0* ]]'
+check "FFmpeg is recommended, not needed" \
+  eval '[[ "$(field Depends)" != *libav* && "$(field Recommends)" == *libavcodec*libavformat* ]]'
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
 check "lintian reports no errors and no warnings" test $? -eq 0 || cat "$work/lintian.log" >&2
 

@@ -46,14 +46,14 @@ cells_differ() { [ "$(cells "$1" "$2" "$3" "$4")" != "$5" ]; }
 has_status() { [ -s "$work/$1.status" ]; }
 has_pid() { [ -s "$work/$1.pid" ]; }
 
-# start <session> <environment...>: the program in a fresh pane, its
-# terminal settings noted before and after, its status kept, a shell's
-# line written after it.
+# start <session> <environment...>: the program in a fresh pane (with the
+# options in $options), its terminal settings noted before and after, its
+# status kept, a shell's line written after it.
 start() {
   local name=$1
   shift
   tm new-session -d -s "$name" -x "${width:-80}" -y "${height:-25}" \
-    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
+    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal ${options:-} </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
   eventually "$name: the program starts" has_pid "$name"
 }
 
@@ -196,6 +196,15 @@ tm send-keys -t mono x
 finished mono 0
 [ "$(cells mono 3 3 ${#message} | sed 's/|.*//')" = "$message" ] ||
   fail "mono: row 3 is '$(row_text mono 3)'"
+
+# A colour terminal standing for a monochrome adapter: the title in the
+# monochrome text mode's bright white on black, the message as above.
+options=--adapter=mono start adapter_mono TERM=screen
+eventually "adapter_mono: title bright on black" cells_are adapter_mono 7 25 33 "$title|97/40"
+tm send-keys -t adapter_mono x
+finished adapter_mono 0
+[ "$(cells adapter_mono 3 3 ${#message} | sed 's/|.*//')" = "$message" ] ||
+  fail "adapter_mono: row 3 is '$(row_text adapter_mono 3)'"
 
 # TERM=dumb: plain lines, not one escape sequence.
 tm new-session -d -s dumb -x 80 -y 25 "exec sleep 600"

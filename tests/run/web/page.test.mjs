@@ -197,8 +197,8 @@ async function runPageOpen(keys, query = '') {
   return { page, state };
 }
 
-async function runPage(keys) {
-  const { page, state } = await runPageOpen(keys);
+async function runPage(keys, query = '') {
+  const { page, state } = await runPageOpen(keys, query);
   const picture = await canvasPixels(page);
   await closePage(page);
   return { picture, seconds: (state.endedAt - state.firstPicture) / 1000 };
@@ -213,6 +213,17 @@ for (const [name, keys] of [
   test(`a scripted run (${name}) leaves the same screen as the native program`, async () => {
     const native = await runNativeAtNoon(name, keys);
     const page = await runPage(keys);
+    assert.equal(differingPixels(page.picture, native.picture), 0);
+  });
+}
+
+// The page's printed text is on its screen, as --text-to-display puts it
+// on the native program's.
+for (const adapter of ['cga', 'mono']) {
+  test(`adapter=${adapter} ends as the native program with --adapter=${adapter} does`, async () => {
+    const native = await runNativeAtNoon(`adapter-${adapter}`, 'x',
+                                         [`--adapter=${adapter}`, '--text-to-display']);
+    const page = await runPage('x', `&adapter=${adapter}`);
     assert.equal(differingPixels(page.picture, native.picture), 0);
   });
 }

@@ -85,8 +85,8 @@ for (const [how, pause] of [
   });
 }
 
-test('on a phone, the strip\'s keys and the link make the same run', async () => {
-  const first = await openPage(browser, server.url, '?time=23:59:59.99', PHONE);
+test('on a phone, the strip\'s keys and the link make the same run, on the same adapter', async () => {
+  const first = await openPage(browser, server.url, '?time=23:59:59.99&adapter=vga', PHONE);
   const box = await first.locator('#screen').boundingBox();
   await first.touchscreen.tap(box.x + 10, box.y + 10);
   for (const label of ['M', 'B', '+', 'F']) {
@@ -96,7 +96,7 @@ test('on a phone, the strip\'s keys and the link make the same run', async () =>
   await first.tap('#link');
   await first.waitForFunction(() => location.search.includes('play='));
   const link = await first.evaluate(() => location.href);
-  assert.match(link, /\?time=23:59:59\.99&play=~\d+%20~\d+m~\d+b~\d+\+~\d+f~\d+$/,
+  assert.match(link, /\?time=23:59:59\.99&adapter=vga&play=~\d+%20~\d+m~\d+b~\d+\+~\d+f~\d+$/,
                'a tap is the space bar, the strip\'s keys the keyboard\'s');
   const picture = await canvasPixels(first);
   assert.notEqual(mostFrequentColour(picture), BLACK.join());

@@ -279,6 +279,24 @@ else
   check "the window opens with standard output closed" false
 fi
 
+# --- Standing for a monochrome adapter -------------------------------------
+# The title in the monochrome text mode's shades, not a pixel of blue; a
+# key, and the program ends with its EGA message on the text screen.
+start_program "--adapter=mono --screenshot=$work/mono-end.png"
+if [ -n "$window" ]; then
+  sleep 0.5
+  shot mono-title
+  check "a monochrome adapter's title has no blue" below "$(share mono-title '#0000AA')" 1
+  check "a monochrome adapter's title is white on black" at_least "$(share mono-title '#FFFFFF')" 1
+  xdotool key space
+  check "a monochrome adapter ends with its message" exits_with 0
+  printf x | "$orbivane" --display=offscreen --adapter=mono --text-to-display \
+    --screenshot="$work/mono-message.png" >/dev/null 2>&1
+  check "the message stays on the text screen, as offscreen" same_files mono-end.png mono-message.png
+else
+  check "the window opens for a monochrome adapter" false
+fi
+
 # --- With a window manager: F11, and a minimised window ---------------------
 openbox >"$work/openbox.log" 2>&1 &
 manager=$!

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "surfaces/memory/MemorySurface.h"
 #include "runtime/RunTime.h"
 #include "runtime/errors/Errors.h"
 #include "runtime/screen/Screen.h"
 #include "runtime/screen/ScreenLife.h"
 #include "runtime/text/Printing.h"
+#include "surfaces/memory/MemorySurface.h"
 #include "tests/RunTimeFixture.h"
 
 namespace orbivane {
@@ -320,6 +320,55 @@ TEST(TextModeSizeTest, TheTextModeAfterFourColoursIsFortyByTwentyFive) {
   EXPECT_EQ(run.memory.mode.number, 1);
 }
 
+TEST(StartModeTest, TheModeFoundAtStartDecidesTheTextMode) {
+  struct Case {
+    const char* name;
+    DisplayReport report;
+    DisplayMode mode;
+    std::uint8_t video;  // IBM video mode after the first screen service
+    int columns;
+  };
+  const Case cases[] = {
+      {"colour text", {}, DisplayMode::Text, 3, 80},
+      {"no type flags and no colour bits on an EGA with a colour display",
+       {.colourBits = 0, .columns = 40},
+       DisplayMode::Text,
+       7,
+       80},
+      {"no colour bits, colour burst off",
+       {.colourBits = 0, .colourBurstOff = true},
+       DisplayMode::Text,
+       2,
+       80},
+      {"no colour bits in a graphics mode",
+       {.graphics = true, .colourBits = 0},
+       DisplayMode::Text,
+       3,
+       80},
+      {"a monochrome display, whatever the bits",
+       {.adapter = Adapter::Vga, .monitor = Monitor::Monochrome, .columns = 40},
+       DisplayMode::Text,
+       7,
+       80},
+      {"two colour bits",
+       {.graphics = true, .colourBits = 2},
+       DisplayMode::FourColour320x200,
+       4,
+       40},
+      {"one colour bit", {.graphics = true, .colourBits = 1}, DisplayMode::TwoColour640x200, 6, 80},
+  };
+  for (const Case& c : cases) {
+    platform::MemorySurface display(c.report);
+    RunTime run(display);
+    RunTimeScope scope(run);
+    StartRuntime(run);
+    EXPECT_EQ(run.screen.mode, c.mode) << c.name;
+    EXPECT_EQ(run.screen.columns, c.columns) << c.name;
+    ClearScreen();
+    EXPECT_EQ(run.memory.mode.number, c.video) << c.name;
+  }
+}
+
 TEST(MonochromeEgaTest, TheBackgroundIsKeptOnlyForReverseVideo) {
   struct Case {
     Adapter adapter;
@@ -329,6 +378,7 @@ TEST(MonochromeEgaTest, TheBackgroundIsKeptOnlyForReverseVideo) {
   const Case cases[] = {
       {Adapter::Ega, 7, 1, 0x07}, {Adapter::Ega, 0, 7, 0x70},  {Adapter::Ega, 8, 15, 0x78},
       {Adapter::Ega, 1, 7, 0x01}, {Adapter::Ega, 16, 7, 0xF0}, {Adapter::Monochrome, 7, 1, 0x17},
+      {Adapter::Vga, 1, 7, 0x71}, {Adapter::Vga, 7, 1, 0x17},
   };
   for (const Case& c : cases) {
     DisplayReport report = MonochromeReport();
@@ -339,7 +389,7 @@ TEST(MonochromeEgaTest, TheBackgroundIsKeptOnlyForReverseVideo) {
     StartRuntime(run);
     SetColours(c.foreground, c.background);
     EXPECT_EQ(run.screen.textAttribute, c.attribute)
-        << (c.adapter == Adapter::Ega ? "EGA " : "MDA ") << c.foreground << "," << c.background;
+        << static_cast<int>(c.adapter) << ": " << c.foreground << "," << c.background;
   }
 }
 

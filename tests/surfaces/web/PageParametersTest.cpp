@@ -45,6 +45,14 @@ TEST(PageParametersTest, TheParametersOfARun) {
   EXPECT_EQ(read.shape, PictureShape::Monitor) << "screenshots are 4:3 unless asked";
 }
 
+TEST(PageParametersTest, ALinkSetsTheRunUpAgain) {
+  EXPECT_EQ(RunSettingsQuery({9, 5, 0, 7}, std::nullopt), "?time=09:05:00.07");
+  PageParameters read = ReadPageParameters(RunSettingsQuery({23, 59, 59, 99}, Adapter::Cga));
+  EXPECT_EQ(read.error, "");
+  EXPECT_EQ(TimeOfDayWithHundredths(*read.time), "23:59:59.99");
+  EXPECT_EQ(read.adapter, Adapter::Cga);
+}
+
 TEST(PageParametersTest, WhatIsWrongInThePagesWords) {
   struct Case {
     std::string query;
@@ -57,6 +65,7 @@ TEST(PageParametersTest, WhatIsWrongInThePagesWords) {
        "time= in the address needs HH:MM:SS or HH:MM:SS.hh, not '111111111111...'"},
       {"?time=%1B", "time= in the address needs HH:MM:SS or HH:MM:SS.hh, not '%1B'"},
       {"?shape=wide", "shape= in the address is native or 4:3, not 'wide'"},
+      {"?adapter=hercules", "adapter= in the address is ega, vga, cga or mono, not 'hercules'"},
       {"?keys=x%4", "keys= in the address: '%4' at character 2: '%' needs two hex digits after it"},
       {"?play=x~",
        "play= in the address: '~' at character 2 needs the number of polls without a key "
