@@ -31,7 +31,8 @@ platform::SurfaceRequest SurfaceRequested(const cli::Options& options) {
 // when what it was to leave behind (a recording, the last screen) is missing.
 int Run(const cli::Options& options) {
   platform::recording::RequestedRecording recording;
-  if (!recording.start(options.record, options.shape.value_or(PictureShape::Monitor))) {
+  if (!recording.start(options.record, options.shape.value_or(PictureShape::Monitor),
+                       options.recordLength)) {
     return kFailureStatus;
   }
   std::string error;
@@ -55,9 +56,11 @@ int Run(const cli::Options& options) {
     };
   }
   hooks.observer = recording.observer();
-  // Nobody watches the offscreen surface: a recording need not wait.
-  hooks.unpaced =
-      hooks.observer != nullptr && options.display == platform::SurfaceChoice::Offscreen;
+  // Nobody watches the offscreen surface: a recording need not wait, and
+  // once it has its length the run has done all it was for.
+  bool offscreen = options.display == platform::SurfaceChoice::Offscreen;
+  hooks.unpaced = hooks.observer != nullptr && offscreen;
+  hooks.endWithObserver = offscreen;
   std::uint16_t status = orbivane::RunProgram(*surface, orbivane::MainRoutine, hooks);
   if (!recording.finishedWell()) return kFailureStatus;
   // A process's exit status keeps the low 8 bits: 0xFFFF ends as 255.

@@ -88,6 +88,43 @@ std::string ApplyRecord(Options& options, std::string_view value) {
   return {};
 }
 
+// A number of seconds greater than 0, in microseconds: whole, or with up to
+// six decimals ("10", "2.5").
+std::optional<platform::ProgramTime> SecondsNamed(std::string_view text) {
+  constexpr std::size_t kMostWholeDigits = 9;
+  constexpr std::size_t kMostDecimals = 6;
+  std::size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view decimals = point == std::string_view::npos ? "" : text.substr(point + 1);
+  if (whole.empty() || whole.size() > kMostWholeDigits || decimals.size() > kMostDecimals ||
+      (point != std::string_view::npos && decimals.empty())) {
+    return std::nullopt;
+  }
+  std::int64_t micro = 0;
+  for (char digit : whole) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    micro = micro * 10 + (digit - '0');
+  }
+  std::int64_t place = 1'000'000;
+  micro *= place;
+  for (char digit : decimals) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    place /= 10;
+    micro += (digit - '0') * place;
+  }
+  if (micro == 0) return std::nullopt;
+  return platform::ProgramTime(micro);
+}
+
+std::string ApplyRecordSeconds(Options& options, std::string_view value) {
+  options.recordLength = SecondsNamed(value);
+  if (!options.recordLength) {
+    return "--record-seconds needs a number of seconds greater than 0, not '" + Printable(value) +
+           "'";
+  }
+  return {};
+}
+
 std::string ApplyShape(Options& options, std::string_view value) {
   if (value != "native" && value != "4:3") return "unknown shape '" + Printable(value) + "'";
   options.shape =
@@ -119,6 +156,7 @@ constexpr LongOption kLongOptions[] = {
     {"keys", ApplyKeys},
     {"keys-from-display", nullptr, &Options::keysFromDisplay},
     {"record", ApplyRecord},
+    {"record-seconds", ApplyRecordSeconds},
     {"scale", ApplyScale},
     {"screenshot", ApplyScreenshot},
     {"shape", ApplyShape},
@@ -232,6 +270,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
     result.error = option.apply(options, value);
     if (!result.error.empty()) return result;
   }
+  if (options.recordLength && !options.record) result.error = "--record-seconds needs --record";
   return result;
 }
 
@@ -239,7 +278,8 @@ std::string_view Usage() {
   return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
          "                [--adapter=ega|vga|cga|mono] [--scale=sharp|nearest|integer]\n"
          "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4] [--shape=native|4:3]\n"
+         "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4]\n"
+         "                [--record-seconds=S] [--shape=native|4:3]\n"
          "                [--time-of-day=HH:MM:SS[.hh]] [--keys=KEYS] [--keys-from-display]\n"
          "                [--text-to-display] [--help] [--version]\n"
          "\n"
@@ -255,10 +295,14 @@ std::string_view Usage() {
          "                       the pixels on an edge (default); nearest: the pixel under\n"
          "                       each point; integer: whole multiples only, centred\n"
          "  --terminal-graphics  how the terminal shows pixels (default: what it announces)\n"
-         "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG\n"
+         "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG,\n"
+         "                       at the screen's own size unless --shape=4:3\n"
          "  --record=FILE        record the show to FILE, on the program's own clock\n"
+         "  --record-seconds=S   end the recording after S seconds of program time (and,\n"
+         "                       offscreen, the run, with status 0)\n"
          "  --shape=native|4:3   screenshots and recordings at the screen's own 640x350 or\n"
-         "                       the monitor's 4:3 (default: native screenshots, 4:3 recordings)\n"
+         "                       the monitor's 4:3 640x480 (default: 4:3, but --screenshot\n"
+         "                       keeps the screen's own size)\n"
          "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
          "                       and runs on from there, so a run can be repeated exactly\n"
          "  --keys=KEYS          keys typed at start, one a key poll, before any other:\n"
@@ -274,8 +318,9 @@ std::string_view Usage() {
          "\n"
          "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n"
          "Keys of the window: Alt+Enter or F11 full screen, Ctrl+Alt+S save the screen\n"
-         "as orbivane-N.png, Ctrl+Alt+R start or end a recording to orbivane-N.gif,\n"
-         "Pause hold the show until the next key.\n"
+         "as orbivane-N.png, Ctrl+Alt+R start or end a recording to orbivane-N.gif (in\n"
+         "the working folder, or the pictures folder when that is the home folder or\n"
+         "cannot be written), Pause hold the show until the next key.\n"
          "Keys of the terminal: Pause (where the terminal sends it) or Ctrl+S hold the show\n"
          "until the next key.\n";
 }

@@ -10,6 +10,7 @@
 
 #include "capture/picture/Shape.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTime.h"
 #include "platform/keys/KeyScript.h"
 #include "surfaces/Choice.h"
 #include "surfaces/terminal/GraphicsKind.h"
@@ -30,6 +31,8 @@ struct Options {
   std::optional<std::string> screenshot;
   // A recording of the show, its format from the extension.
   std::optional<std::string> record;
+  // How much program time the recording lasts; none: as long as the run.
+  std::optional<platform::ProgramTime> recordLength;
   // The shape of screenshots and recordings; by default screenshots keep the
   // screen's own and recordings take the monitor's.
   std::optional<platform::PictureShape> shape;

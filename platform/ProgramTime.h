@@ -14,6 +14,13 @@ namespace orbivane::platform {
 
 using ProgramTime = std::chrono::microseconds;
 
+// Where an observer stands after a stretch of program time.
+enum class ObserverState {
+  Following,  // it goes on
+  Complete,   // it has all it wanted and follows no more
+  Failed,     // it failed: the program should end
+};
+
 // Something that follows the screen through program time: a recording.
 class ProgramTimeObserver {
  public:
@@ -23,9 +30,9 @@ class ProgramTimeObserver {
   virtual ~ProgramTimeObserver() = default;
 
   // memory, as it stands now, is what the screen shows from program time
-  // from up to (not including) to. Returns false when the observer failed
-  // and the program should end.
-  virtual bool screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) = 0;
+  // from up to (not including) to.
+  virtual ObserverState screenHeld(const DisplayMemory& memory, ProgramTime from,
+                                   ProgramTime to) = 0;
 
   // The program ends at program time at with memory on the screen, just
   // before the display is given back.

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Surface.h"
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramTime.h"
+#include "platform/Surface.h"
 #include "platform/keys/KeyScript.h"
 #include "runtime/errors/ErrorState.h"
 #include "runtime/screen/ScreenState.h"
@@ -83,6 +83,9 @@ struct PacingState {
   platform::ProgramTime programTime{0};
   // Follows the screen through program time besides the display: a recording.
   platform::ProgramTimeObserver* observer = nullptr;
+  // The program ends once the observer is complete (a recording of a given
+  // length, which is all an offscreen run is for).
+  bool endWithObserver = false;
   // Program time runs without waiting for the machine's clock (a recording
   // on the offscreen display, which nobody watches).
   bool unpaced = false;

@@ -37,11 +37,11 @@ void ScalePixels(std::span<const std::uint8_t> pixels, PictureSize from, Picture
   scaled.pixels.resize(width * static_cast<std::size_t>(size.height));
   std::vector<int> columns(width);
   for (std::size_t x = 0; x < width; ++x) {
-    columns[x] = static_cast<int>(x * static_cast<std::size_t>(from.width) / width);
+    columns[x] = NearestSource(static_cast<int>(x), size.width, from.width);
   }
   int previousRow = -1;
   for (int y = 0; y < size.height; ++y) {
-    int row = static_cast<int>(static_cast<long>(y) * from.height / size.height);
+    int row = NearestSource(y, size.height, from.height);
     std::uint8_t* out = scaled.pixels.data() + static_cast<std::size_t>(y) * width;
     if (row == previousRow) {
       std::memcpy(out, out - width, width);

@@ -21,10 +21,11 @@ struct PictureSize {
 // both become 640 × 480).
 PictureSize ShapedSize(int width, int height, PictureShape shape);
 
-// Nearest-neighbour scaling to size: output column x shows source column
-// x × width / size.width, and rows likewise, so a whole factor repeats
-// every column equally and the rows are spread as evenly as they can be.
-// The palette is kept. Reuses scaled's storage.
+// Nearest-neighbour scaling to size: each output pixel shows the source
+// pixel under its centre (NearestSource, across and down), the rule the
+// window's nearest scaling shows, so a whole factor repeats every column
+// equally and the rows are spread as evenly as they can be. The palette is
+// kept. Reuses scaled's storage.
 void ScalePicture(const Picture& source, PictureSize size, Picture& scaled);
 // The same for width × height pixels held elsewhere; scaled's palette is
 // left as it is.

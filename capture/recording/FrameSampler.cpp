@@ -1,5 +1,6 @@
 #include "capture/recording/FrameSampler.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -15,6 +16,7 @@ bool SamePicture(const Picture& a, const Picture& b) {
 
 std::string FrameSampler::hold(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
   if (!origin_) origin_ = from;
+  if (length_) to = std::min(to, *origin_ + *length_);
   // Steps whose instants fall before to: ceil((to - origin) / step).
   std::int64_t elapsed = (to - *origin_).count();
   std::int64_t due = elapsed <= 0 ? 0 : (elapsed + kFrameStep.count() - 1) / kFrameStep.count();
@@ -30,6 +32,10 @@ std::string FrameSampler::hold(const DisplayMemory& memory, ProgramTime from, Pr
 std::string FrameSampler::end(const DisplayMemory& memory) {
   if (!origin_) origin_ = ProgramTime{0};
   if (std::string problem = take(memory, 1); !problem.empty()) return problem;
+  return close();
+}
+
+std::string FrameSampler::close() {
   if (std::string problem = flushPending(); !problem.empty()) return problem;
   return encoder_.close();
 }

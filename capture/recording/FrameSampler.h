@@ -4,15 +4,16 @@
 // screen as it stands at that instant, in one size for the whole recording
 // (the first picture's, in the chosen shape). A frame equal to the one
 // before only makes that one last longer. When the program ends, its last
-// screen is one more frame, of one step.
+// screen is one more frame, of one step. A recording of a given length
+// takes the steps that start within it, and no more.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/ProgramTime.h"
 #include "capture/picture/Shape.h"
 #include "capture/recording/Encoder.h"
+#include "platform/ProgramTime.h"
 
 namespace orbivane::platform::recording {
 
@@ -21,13 +22,19 @@ inline constexpr ProgramTime kFrameStep{20'000};
 
 class FrameSampler {
  public:
-  FrameSampler(PictureShape shape, Encoder& encoder) : shape_(shape), encoder_(encoder) {}
+  // length: how much program time to record; none for as long as it runs.
+  FrameSampler(PictureShape shape, Encoder& encoder, std::optional<ProgramTime> length = {})
+      : shape_(shape), encoder_(encoder), length_(length) {}
 
   // See ProgramTimeObserver::screenHeld. The first call's from is the
   // recording's start. Returns an empty text, else what went wrong.
   std::string hold(const DisplayMemory& memory, ProgramTime from, ProgramTime to);
+  // Whether every step of the recording's length has been taken.
+  bool full() const { return length_ && ProgramTime(steps_ * kFrameStep.count()) >= *length_; }
   // The last frame, then the end of the file.
   std::string end(const DisplayMemory& memory);
+  // The end of the file, after the frames taken.
+  std::string close();
 
   // Steps taken so far, the last frame's included once end() has run.
   std::int64_t steps() const { return steps_; }
@@ -40,6 +47,7 @@ class FrameSampler {
 
   PictureShape shape_;
   Encoder& encoder_;
+  std::optional<ProgramTime> length_;
   std::optional<ProgramTime> origin_;
   // Index of the next step to take: its instant is origin + index × step.
   std::int64_t steps_ = 0;

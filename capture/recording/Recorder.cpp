@@ -30,7 +30,7 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
 }  // namespace
 
 std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape shape,
-                                          std::string& problem) {
+                                          std::string& problem, std::optional<ProgramTime> length) {
   std::optional<RecordingFormat> format = FormatNamed(path);
   if (!format) {
     problem = "the file name must end in .gif or .mp4";
@@ -53,15 +53,15 @@ std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape 
     unlink(temporary.c_str());
     return nullptr;
   }
-  return std::make_unique<Recorder>(path, std::move(temporary), std::move(encoder), shape);
+  return std::make_unique<Recorder>(path, std::move(temporary), std::move(encoder), shape, length);
 }
 
 Recorder::Recorder(std::string path, std::string temporary, std::unique_ptr<Encoder> encoder,
-                   PictureShape shape)
+                   PictureShape shape, std::optional<ProgramTime> length)
     : path_(std::move(path)),
       temporary_(std::move(temporary)),
       encoder_(std::move(encoder)),
-      sampler_(shape, *encoder_) {}
+      sampler_(shape, *encoder_, length) {}
 
 Recorder::~Recorder() {
   if (!finished_) {
@@ -70,12 +70,16 @@ Recorder::~Recorder() {
   }
 }
 
-bool Recorder::screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
-  if (finished_ || !problem_.empty()) return problem_.empty();
-  if (std::string problem = sampler_.hold(memory, from, to); !problem.empty()) {
-    abandon(std::move(problem));
+ObserverState Recorder::screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
+  if (!finished_ && problem_.empty()) {
+    if (std::string problem = sampler_.hold(memory, from, to); !problem.empty()) {
+      abandon(std::move(problem));
+    } else if (sampler_.full()) {
+      settle(sampler_.close());
+    }
   }
-  return problem_.empty();
+  if (!problem_.empty()) return ObserverState::Failed;
+  return finished_ ? ObserverState::Complete : ObserverState::Following;
 }
 
 void Recorder::programEnds(const DisplayMemory& memory, ProgramTime at) {
@@ -85,7 +89,11 @@ void Recorder::programEnds(const DisplayMemory& memory, ProgramTime at) {
 
 void Recorder::finish(const DisplayMemory& memory) {
   if (finished_ || !problem_.empty()) return;
-  if (std::string problem = sampler_.end(memory); !problem.empty()) {
+  settle(sampler_.end(memory));
+}
+
+void Recorder::settle(std::string problem) {
+  if (!problem.empty()) {
     abandon(std::move(problem));
     return;
   }

@@ -6,6 +6,7 @@
 // recording is complete, so nothing half-written is ever left under it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,14 +20,17 @@ namespace orbivane::platform::recording {
 class Recorder final : public ProgramTimeObserver {
  public:
   // Returns nothing, with problem set, when the file cannot be started.
+  // length: how much program time to record, after which the recording is
+  // complete; none for as long as the program runs.
   static std::unique_ptr<Recorder> Start(const std::string& path, PictureShape shape,
-                                         std::string& problem);
+                                         std::string& problem,
+                                         std::optional<ProgramTime> length = {});
   Recorder(std::string path, std::string temporary, std::unique_ptr<Encoder> encoder,
-           PictureShape shape);
+           PictureShape shape, std::optional<ProgramTime> length);
   // A recording never finished leaves no file behind.
   ~Recorder() override;
 
-  bool screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) override;
+  ObserverState screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) override;
   void programEnds(const DisplayMemory& memory, ProgramTime at) override;
 
   // Ends the recording with memory as its last frame, as programEnds does.
@@ -34,11 +38,16 @@ class Recorder final : public ProgramTimeObserver {
 
   const std::string& path() const { return path_; }
   bool finished() const { return finished_; }
+  // The program time the frames taken so far stand for.
+  ProgramTime length() const { return sampler_.steps() * kFrameStep; }
   // Empty while all is well, else what went wrong; the recording then
   // takes no more frames and leaves no file.
   const std::string& problem() const { return problem_; }
 
  private:
+  // Gives the file its name once the encoder has closed it with problem
+  // (empty when all went well).
+  void settle(std::string problem);
   void abandon(std::string problem);
 
   std::string path_;

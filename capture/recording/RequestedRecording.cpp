@@ -8,10 +8,11 @@ void SayCannotRecord(const std::string& path, const std::string& problem) {
   LogFailure("cannot record to " + Printable(path) + ": " + problem, 0);
 }
 
-bool RequestedRecording::start(const std::optional<std::string>& path, PictureShape shape) {
+bool RequestedRecording::start(const std::optional<std::string>& path, PictureShape shape,
+                               std::optional<ProgramTime> length) {
   if (!path) return true;
   std::string problem;
-  recorder_ = Recorder::Start(*path, shape, problem);
+  recorder_ = Recorder::Start(*path, shape, problem, length);
   if (!recorder_) SayCannotRecord(*path, problem);
   return recorder_ != nullptr;
 }

@@ -17,8 +17,10 @@ void SayCannotRecord(const std::string& path, const std::string& problem);
 
 class RequestedRecording {
  public:
-  // Nothing to record without a path. Returns whether all is well.
-  bool start(const std::optional<std::string>& path, PictureShape shape);
+  // Nothing to record without a path; length as for Recorder::Start.
+  // Returns whether all is well.
+  bool start(const std::optional<std::string>& path, PictureShape shape,
+             std::optional<ProgramTime> length);
   // What the run's program time goes to: nothing without a recording.
   ProgramTimeObserver* observer() { return recorder_.get(); }
   // After the run: whether the recording, if any, is complete under its name.

@@ -38,16 +38,28 @@ Utf8Reader::Outcome Utf8Reader::feed(std::uint8_t byte) {
   return Outcome::Partial;
 }
 
-std::vector<std::uint8_t> TextToCp437(std::string_view utf8) {
+std::vector<std::uint8_t> TextToCp437(std::string_view utf8, std::optional<std::uint8_t> standIn) {
   std::vector<std::uint8_t> codes;
+  auto standFor = [&codes, standIn] {
+    if (standIn) codes.push_back(*standIn);
+  };
   Utf8Reader reader;
   for (char c : utf8) {
     auto byte = static_cast<std::uint8_t>(c);
     Utf8Reader::Outcome outcome = reader.feed(byte);
-    if (outcome == Utf8Reader::Outcome::NotTaken) outcome = reader.feed(byte);
+    if (outcome == Utf8Reader::Outcome::NotTaken) {
+      standFor();
+      outcome = reader.feed(byte);
+    }
+    if (outcome == Utf8Reader::Outcome::Dropped) standFor();
     if (outcome != Utf8Reader::Outcome::Character) continue;
-    if (auto code = UnicodeToCp437(reader.character())) codes.push_back(*code);
+    if (auto code = UnicodeToCp437(reader.character())) {
+      codes.push_back(*code);
+    } else {
+      standFor();
+    }
   }
+  if (reader.partial()) standFor();
   return codes;
 }
 

@@ -4,6 +4,7 @@
 // surface, fed a byte at a time or a whole text at once.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +34,8 @@ class Utf8Reader {
 };
 
 // The code page 437 codes of UTF-8 text, in order; characters the set does
-// not have and malformed bytes are left out.
-std::vector<std::uint8_t> TextToCp437(std::string_view utf8);
+// not have and malformed bytes become standIn, or are left out without one.
+std::vector<std::uint8_t> TextToCp437(std::string_view utf8,
+                                      std::optional<std::uint8_t> standIn = std::nullopt);
 
 }  // namespace orbivane::platform::keys

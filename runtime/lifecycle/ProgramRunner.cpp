@@ -252,6 +252,7 @@ std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& 
 std::uint16_t RunProgram(platform::Surface& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
   run.pacing.observer = hooks.observer;
+  run.pacing.endWithObserver = hooks.endWithObserver;
   run.pacing.unpaced = hooks.unpaced;
   RunTimeScope scope(run);
   try {

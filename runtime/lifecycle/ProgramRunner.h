@@ -29,6 +29,8 @@ struct RunHooks {
   std::function<void(const platform::DisplayMemory&)> beforeGiveBack;
   // Follows the screen through program time: a recording.
   platform::ProgramTimeObserver* observer = nullptr;
+  // The program ends, with status 0, once the observer is complete.
+  bool endWithObserver = false;
   // Program time runs without waiting for the machine's clock.
   bool unpaced = false;
   // Standard input, or output, is taken as the console even when it is

@@ -49,10 +49,17 @@ void PassProgramTime(std::chrono::microseconds duration) {
   if (!run.facts.screenTaken) return;
   platform::InHost([&] { run.display.programTimePassed(from, to); });
   platform::ProgramTimeObserver* observer = run.pacing.observer;
-  if (observer != nullptr &&
-      !platform::InHost([&] { return observer->screenHeld(run.memory, from, to); })) {
-    run.pacing.observer = nullptr;
-    EndProgramWithStatus(kFailureStatus);
+  if (observer == nullptr) return;
+  switch (platform::InHost([&] { return observer->screenHeld(run.memory, from, to); })) {
+    case platform::ObserverState::Following:
+      return;
+    case platform::ObserverState::Complete:
+      run.pacing.observer = nullptr;
+      if (run.pacing.endWithObserver) EndProgramWithStatus(0);
+      return;
+    case platform::ObserverState::Failed:
+      run.pacing.observer = nullptr;
+      EndProgramWithStatus(kFailureStatus);
   }
 }
 

@@ -22,7 +22,8 @@ void PacingLoop(std::int16_t delay);
 
 // Program time moves on by duration, the screen staying as it stands: the
 // display and the observer of the run are told first. Ends the program with
-// status 1 when the observer failed.
+// status 1 when the observer failed, and with status 0 when it is complete
+// and the run is to end with it.
 void PassProgramTime(std::chrono::microseconds duration);
 
 }  // namespace orbivane

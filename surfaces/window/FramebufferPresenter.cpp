@@ -26,24 +26,29 @@ void FillBorders(const PixelTarget& target, int width, int height, const PixelRe
   }
 }
 
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 }  // namespace
 
 void FramebufferPresenter::present(SDL_Window* window, const IndexedSource& picture,
                                    const Palette& palette, const ChangedArea& changed,
-                                   ProblemLog& problems) {
+                                   const std::string& notice, ProblemLog& problems) {
   if (!sharedTried_) {
     sharedTried_ = true;
     shared_.attach(window);
   }
-  if (!shared_.attached() || !presentShared(window, picture, palette, changed)) {
-    presentSurface(window, picture, palette, changed, problems);
+  if (!shared_.attached() || !presentShared(window, picture, palette, changed, notice)) {
+    presentSurface(window, picture, palette, changed, notice, problems);
   }
 }
 
 // A server that cannot take the image (one on another machine, which
 // offers shared memory all the same) is served through SDL from then on.
 bool FramebufferPresenter::presentShared(SDL_Window* window, const IndexedSource& picture,
-                                         const Palette& palette, const ChangedArea& changed) {
+                                         const Palette& palette, const ChangedArea& changed,
+                                         const std::string& notice) {
   Frame frame;
   SDL_GetWindowSizeInPixels(window, &frame.width, &frame.height);
   if (frame.width <= 0 || frame.height <= 0) return true;
@@ -58,13 +63,15 @@ bool FramebufferPresenter::presentShared(SDL_Window* window, const IndexedSource
     frame.colours[i] = shared_.colour(palette[i].red, palette[i].green, palette[i].blue);
   }
   frame.black = shared_.colour(0, 0, 0);
-  if (draw(frame, picture, palette, changed)) shared_.show(shown_);
+  frame.ink = shared_.colour(kNoticeInk.red, kNoticeInk.green, kNoticeInk.blue);
+  frame.paper = shared_.colour(kNoticePaper.red, kNoticePaper.green, kNoticePaper.blue);
+  if (draw(frame, picture, palette, changed, notice)) shared_.show(shown_);
   return true;
 }
 
 void FramebufferPresenter::presentSurface(SDL_Window* window, const IndexedSource& picture,
                                           const Palette& palette, const ChangedArea& changed,
-                                          ProblemLog& problems) {
+                                          const std::string& notice, ProblemLog& problems) {
   SDL_Surface* screen = SDL_GetWindowSurface(window);  // remade by SDL after a resize
   if (screen == nullptr) {
     problems.note("cannot reach the window's framebuffer");
@@ -91,7 +98,9 @@ void FramebufferPresenter::presentSurface(SDL_Window* window, const IndexedSourc
         SDL_MapRGB(screen->format, palette[i].red, palette[i].green, palette[i].blue);
   }
   frame.black = SDL_MapRGB(screen->format, 0, 0, 0);
-  bool drawn = draw(frame, picture, palette, changed);
+  frame.ink = SDL_MapRGB(screen->format, kNoticeInk.red, kNoticeInk.green, kNoticeInk.blue);
+  frame.paper = SDL_MapRGB(screen->format, kNoticePaper.red, kNoticePaper.green, kNoticePaper.blue);
+  bool drawn = draw(frame, picture, palette, changed, notice);
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
   shownScreen_ = screen;
   if (!drawn) return;
@@ -106,20 +115,26 @@ void FramebufferPresenter::presentSurface(SDL_Window* window, const IndexedSourc
 // Writing memory that the window system has just read is the dearest part
 // of a present, and the show changes a few lines of the picture at a time:
 // only what changed is redone. A new palette, framebuffer or size redoes
-// everything.
+// everything. The notice goes over the picture last, wherever the picture
+// was drawn under it.
 bool FramebufferPresenter::draw(const Frame& frame, const IndexedSource& picture,
-                                const Palette& palette, const ChangedArea& changed) {
+                                const Palette& palette, const ChangedArea& changed,
+                                const std::string& notice) {
   PixelRect box = PictureBox(frame.width, frame.height, picture.width, picture.height, mode_);
   if (box.empty() || picture.width <= 0 || picture.height <= 0) return false;
   bool laidOut = scaler_.laidOutFor(picture.width, picture.height, box, mode_);
   bool whole =
       wholeFrameDue_ || frame.fresh || palette != shownPalette_ || changed.whole() || !laidOut;
-  if (!whole && changed.empty()) return false;
+  PixelRect noticeLeft = notice_.place();
+  bool noticeMoved = notice_.update(notice, box, frame.ink, frame.paper);
+  if (!whole && changed.empty() && !noticeMoved) return false;
   if (!laidOut) scaler_.layout(picture.width, picture.height, box, mode_);
   shown_.clear();
+  const PixelRect& noticePlace = notice_.place();
   if (whole) {
     scaler_.draw(picture, frame.colours, box, frame.target);
     FillBorders(frame.target, frame.width, frame.height, box, frame.black);
+    notice_.drawInto(frame.target);
     shown_.push_back({0, 0, frame.width, frame.height});
   } else {
     for (const PixelRect& rect : changed.rectangles()) {
@@ -127,6 +142,17 @@ bool FramebufferPresenter::draw(const Frame& frame, const IndexedSource& picture
       if (area.empty()) continue;
       scaler_.draw(picture, frame.colours, area, frame.target);
       shown_.push_back(area);
+    }
+    // A box never changes without a whole redraw: the place left is inside it.
+    if (noticeMoved && !noticeLeft.empty()) {
+      scaler_.draw(picture, frame.colours, noticeLeft, frame.target);
+      shown_.push_back(noticeLeft);
+    }
+    bool drawnUnder = std::ranges::any_of(
+        shown_, [&noticePlace](const PixelRect& area) { return Overlap(area, noticePlace); });
+    if (!noticePlace.empty() && (noticeMoved || drawnUnder)) {
+      notice_.drawInto(frame.target);
+      shown_.push_back(noticePlace);
     }
   }
   shownPalette_ = palette;

@@ -5,14 +5,18 @@
 // handed over without waiting for the copy, elsewhere the framebuffer SDL
 // keeps for the window. The rectangles of the picture that changed are
 // converted and scaled in one pass straight into the framebuffer, and only
-// the window pixels they cover are handed to the window system.
+// the window pixels they cover are handed to the window system. The
+// notice line is drawn over the picture in the same pass: only its place,
+// and the place a line leaves, are redrawn for it.
 
 #include <SDL_video.h>
 
+#include <string>
 #include <vector>
 
-#include "platform/ChangedArea.h"
 #include "capture/picture/Picture.h"
+#include "platform/ChangedArea.h"
+#include "surfaces/window/Notice.h"
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Scaling.h"
 #include "surfaces/window/SharedImage.h"
@@ -25,9 +29,10 @@ class FramebufferPresenter {
   FramebufferPresenter(const FramebufferPresenter&) = delete;
   FramebufferPresenter& operator=(const FramebufferPresenter&) = delete;
 
-  // changed: what changed in the picture since the last present.
+  // changed: what changed in the picture since the last present; notice:
+  // the line over it (code page 437 codes), empty for none.
   void present(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
-               const ChangedArea& changed, ProblemLog& problems);
+               const ChangedArea& changed, const std::string& notice, ProblemLog& problems);
   // The next present redraws the whole window: it was exposed or resized.
   void redrawAll() { wholeFrameDue_ = true; }
   // Whether presents leave the window's SDL connection alone.
@@ -44,19 +49,22 @@ class FramebufferPresenter {
     bool fresh = false;  // it holds nothing shown before
     WindowColours colours{};
     std::uint32_t black = 0;
+    std::uint32_t ink = 0;  // the notice's
+    std::uint32_t paper = 0;
   };
   // False when the shared image cannot be had.
   bool presentShared(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
-                     const ChangedArea& changed);
+                     const ChangedArea& changed, const std::string& notice);
   void presentSurface(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
-                      const ChangedArea& changed, ProblemLog& problems);
+                      const ChangedArea& changed, const std::string& notice, ProblemLog& problems);
   // Draws what must be redrawn into frame and lists it in shown_; false
   // when nothing is to be shown.
   bool draw(const Frame& frame, const IndexedSource& picture, const Palette& palette,
-            const ChangedArea& changed);
+            const ChangedArea& changed, const std::string& notice);
 
   ScaleMode mode_;
   PictureScaler scaler_;
+  NoticeImage notice_;
   SharedImage shared_;
   bool sharedTried_ = false;
   Palette shownPalette_{};

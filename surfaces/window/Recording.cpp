@@ -3,54 +3,64 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "surfaces/window/Snapshots.h"
 
 namespace orbivane::platform::window {
 
-void RecordingSwitch::toggle(const DisplayMemory& memory) {
-  if (running()) {
-    stop(memory);
-    return;
-  }
-  name_ = ReserveNumberedFile(".gif");
-  if (name_.empty()) {
-    std::fprintf(stderr, "orbivane: window: cannot name a recording: %s\n", std::strerror(errno));
-    return;
-  }
+std::string LengthAndSize(ProgramTime length, std::uintmax_t bytes) {
+  // Tenths of a second below ten seconds, whole seconds from there; bytes,
+  // kilobytes, then megabytes with a tenth.
+  std::int64_t tenths = (length.count() + 50'000) / 100'000;
+  std::string said = tenths < 100 ? std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)
+                                  : std::to_string((length.count() + 500'000) / 1'000'000);
+  said += " s, ";
+  if (bytes < 1000) return said + std::to_string(bytes) + " bytes";
+  if (bytes < 999'500) return said + std::to_string((bytes + 500) / 1000) + " kB";
+  std::uintmax_t tenthsOfMegabytes = (bytes + 50'000) / 100'000;
+  return said + std::to_string(tenthsOfMegabytes / 10) + "." +
+         std::to_string(tenthsOfMegabytes % 10) + " MB";
+}
+
+std::string RecordingSwitch::toggle(const DisplayMemory& memory) {
+  if (running()) return stop(memory);
+  SaveFolder folder = ChooseSaveFolder();
+  if (!folder.problem.empty()) return CouldNotSave("a recording", folder.problem);
+  name_ = ReserveNumberedFile(folder, ".gif");
+  if (name_.empty()) return CouldNotSave("a recording", std::strerror(errno));
   std::string problem;
   recorder_ = recording::Recorder::Start(name_, shape_, problem);
-  if (!recorder_) {
-    drop(problem);
-    return;
-  }
-  std::fprintf(stderr, "orbivane: recording to %s\n", name_.c_str());
+  if (!recorder_) return drop(problem);
+  return "Recording " + name_;
 }
 
-void RecordingSwitch::stop(const DisplayMemory& memory) {
-  if (!running()) return;
+std::string RecordingSwitch::stop(const DisplayMemory& memory) {
+  if (!running()) return {};
   recorder_->finish(memory);
-  if (!recorder_->finished()) {
-    drop(recorder_->problem());
-    return;
-  }
+  if (!recorder_->finished()) return drop(recorder_->problem());
+  ProgramTime length = recorder_->length();
   recorder_.reset();
-  std::fprintf(stderr, "orbivane: recording saved as %s\n", name_.c_str());
+  std::error_code unknown;
+  std::uintmax_t bytes = std::filesystem::file_size(name_, unknown);
+  if (unknown) bytes = 0;
+  return "Recording saved: " + name_ + " (" + LengthAndSize(length, bytes) + ")";
 }
 
-void RecordingSwitch::programTimePassed(const DisplayMemory& memory, ProgramTime from,
-                                        ProgramTime to) {
-  if (running() && !recorder_->screenHeld(memory, from, to)) drop(recorder_->problem());
+std::string RecordingSwitch::programTimePassed(const DisplayMemory& memory, ProgramTime from,
+                                               ProgramTime to) {
+  if (running() && recorder_->screenHeld(memory, from, to) == ObserverState::Failed) {
+    return drop(recorder_->problem());
+  }
+  return {};
 }
 
 // The reserved name goes too: nothing is left of a recording that failed.
-void RecordingSwitch::drop(const std::string& problem) {
-  std::fprintf(stderr, "orbivane: window: cannot record to %s: %s\n", name_.c_str(),
-               problem.c_str());
+std::string RecordingSwitch::drop(const std::string& problem) {
   recorder_.reset();
   unlink(name_.c_str());
+  return CouldNotSave(name_, problem);
 }
 
 }  // namespace orbivane::platform::window

@@ -4,16 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "capture/screenshot/Png.h"
 
 namespace orbivane::platform::window {
 
-std::string ReserveNumberedFile(std::string_view extension) {
+std::string ReserveNumberedFile(const SaveFolder& folder, std::string_view extension) {
   for (int number = 1; number < 100000; ++number) {
-    std::string name = "orbivane-" + std::to_string(number) + std::string(extension);
+    std::string name = folder.path + "orbivane-" + std::to_string(number) + std::string(extension);
     int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (file >= 0) {
       close(file);
@@ -24,18 +23,18 @@ std::string ReserveNumberedFile(std::string_view extension) {
   return {};
 }
 
-void SaveScreenshot(const DisplayMemory& memory, BlinkPhase phase) {
-  std::string name = ReserveNumberedFile(".png");
-  if (name.empty()) {
-    std::fprintf(stderr, "orbivane: window: cannot name a screenshot: %s\n", std::strerror(errno));
-    return;
-  }
-  std::string problem = WriteScreenshot(name, memory, phase);
-  if (problem.empty()) {
-    std::fprintf(stderr, "orbivane: screen saved as %s\n", name.c_str());
-  } else {
-    std::fprintf(stderr, "orbivane: window: cannot write %s: %s\n", name.c_str(), problem.c_str());
-  }
+std::string CouldNotSave(std::string_view what, std::string_view problem) {
+  return "Could not save: " + std::string(what) + ": " + std::string(problem);
+}
+
+std::string SaveScreenshot(const DisplayMemory& memory, BlinkPhase phase, PictureShape shape) {
+  SaveFolder folder = ChooseSaveFolder();
+  if (!folder.problem.empty()) return CouldNotSave("a screenshot", folder.problem);
+  std::string name = ReserveNumberedFile(folder, ".png");
+  if (name.empty()) return CouldNotSave("a screenshot", std::strerror(errno));
+  std::string problem = WriteScreenshot(name, memory, phase, shape);
+  if (!problem.empty()) return CouldNotSave(name, problem);
+  return "Saved " + name;
 }
 
 }  // namespace orbivane::platform::window

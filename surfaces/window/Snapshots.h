@@ -1,23 +1,30 @@
 #pragma once
 
 // What the window's own keys save: files numbered orbivane-1, orbivane-2, …
-// in the current folder, never replacing one.
+// in the folder the window saves to, never replacing one; and the line
+// that tells what became of each, shown on the window and written to
+// standard error.
 
 #include <string>
 #include <string_view>
 
-#include "platform/DisplayMemory.h"
 #include "capture/picture/Picture.h"
+#include "capture/picture/Shape.h"
+#include "platform/DisplayMemory.h"
+#include "surfaces/window/SaveFolder.h"
 
 namespace orbivane::platform::window {
 
-// The first orbivane-N<extension> that does not exist yet, created empty so
-// no other writer takes the same name; empty when none could be made (errno
-// tells why).
-std::string ReserveNumberedFile(std::string_view extension);
+// The first orbivane-N<extension> in folder that does not exist yet,
+// created empty so no other writer takes the same name; empty when none
+// could be made (errno tells why).
+std::string ReserveNumberedFile(const SaveFolder& folder, std::string_view extension);
 
-// Saves the screen as the program sees it, at its own resolution, and says
-// on standard error where it went or why it could not.
-void SaveScreenshot(const DisplayMemory& memory, BlinkPhase phase);
+// "Could not save: what: problem".
+std::string CouldNotSave(std::string_view what, std::string_view problem);
+
+// Saves the screen as the program sees it, in the shape asked for, and
+// returns the line that tells where it went or why it could not.
+std::string SaveScreenshot(const DisplayMemory& memory, BlinkPhase phase, PictureShape shape);
 
 }  // namespace orbivane::platform::window

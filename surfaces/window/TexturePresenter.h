@@ -4,12 +4,16 @@
 // rectangles that changed are converted into a streaming texture, and the
 // renderer scales it into the window. Sharp scaling repeats pixels into a
 // texture of a whole multiple of the picture's size, which the renderer
-// then filters into the 4:3 rectangle.
+// then filters into the 4:3 rectangle. The notice line is a small texture
+// of its own, copied over the picture.
 
 #include <SDL_render.h>
 
-#include "platform/ChangedArea.h"
+#include <string>
+
 #include "capture/picture/Picture.h"
+#include "platform/ChangedArea.h"
+#include "surfaces/window/Notice.h"
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Scaling.h"
 
@@ -22,22 +26,28 @@ class TexturePresenter {
   TexturePresenter& operator=(const TexturePresenter&) = delete;
   ~TexturePresenter() { release(); }
 
+  // notice: the line over the picture (code page 437 codes), empty for none.
   void present(SDL_Renderer* renderer, const IndexedSource& picture, const Palette& palette,
-               const ChangedArea& changed, ProblemLog& problems);
+               const ChangedArea& changed, const std::string& notice, ProblemLog& problems);
   // The renderer's device was reset and took the textures with it.
   void forgetTexture();
   void release();
 
  private:
-  bool prepare(SDL_Renderer* renderer, SDL_Texture*& texture, int access, int width, int height,
-               SDL_ScaleMode scale, ProblemLog& problems);
+  enum class Prepared { Kept, Made, Missing };
+  Prepared prepare(SDL_Renderer* renderer, SDL_Texture*& texture, int access, int width, int height,
+                   SDL_ScaleMode scale, ProblemLog& problems);
   void convert(const IndexedSource& picture, const PixelRect& rect, ProblemLog& problems);
   void show(SDL_Renderer* renderer, const PixelRect& box, int pictureWidth, int pictureHeight,
-            ProblemLog& problems);
+            const std::string& notice, ProblemLog& problems);
+  void showNotice(SDL_Renderer* renderer, const PixelRect& box, const std::string& notice,
+                  ProblemLog& problems);
 
   ScaleMode mode_;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* repeated_ = nullptr;
+  SDL_Texture* noticeTexture_ = nullptr;
+  NoticeImage notice_;
   WindowColours colours_{};
   Palette shownPalette_{};
   bool fresh_ = true;

@@ -11,11 +11,13 @@
 
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "platform/Messages.h"
 #include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
 #include "surfaces/window/FramebufferPresenter.h"
 #include "surfaces/window/HostConnection.h"
 #include "surfaces/window/KeyTranslation.h"
+#include "surfaces/window/Notice.h"
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Recording.h"
 #include "surfaces/window/RendererChoice.h"
@@ -39,6 +41,9 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
 constexpr const char* kPausedNote = " (paused: any key goes on)";
+// The window's class: the desktop entry names it as its StartupWMClass, so
+// that docks put the window with its launcher.
+constexpr const char* kWindowClass = ORBIVANE_WINDOW_CLASS;
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -69,6 +74,8 @@ struct WindowSurface::Host {
   void updatePresentInterval();
   // The title says whether the show is paused and what is being recorded.
   void showStateInTitle();
+  // What one of the window's keys did: in a notice and on standard error.
+  void tell(const std::string& told);
 
   bool fullScreen;
   Adapter adapter;
@@ -93,7 +100,11 @@ struct WindowSurface::Host {
   window::EventPacer events;
   window::ProblemLog problems;
   window::RecordingSwitch recording;
+  PictureShape shape;
   std::string shownTitle = kTitle;
+  window::NoticeBoard notices;
+  // The notice line the last present drew.
+  std::string shownNotice;
 };
 
 WindowSurface::Host::Host(WindowOptions options)
@@ -102,9 +113,12 @@ WindowSurface::Host::Host(WindowOptions options)
       icon(options.icon),
       texturePresenter(options.scale),
       framebufferPresenter(options.scale),
-      recording(options.recordingShape) {
+      recording(options.shape),
+      shape(options.shape) {
   // SIGINT and SIGTERM stay the run time's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL reads the class from the environment only; one the user set stands.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   // The window's framebuffer lives in memory shared with the window system,
   // not in a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -164,7 +178,7 @@ void WindowSurface::Host::openWindow() {
 }
 
 void WindowSurface::Host::closeWindow() {
-  if (memory != nullptr) recording.stop(*memory);
+  if (memory != nullptr) tell(recording.stop(*memory));
   framebufferPresenter.release();
   texturePresenter.release();
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -217,10 +231,11 @@ void WindowSurface::Host::present() {
   }
   if (source.width == 0 || source.height == 0) return;
   Palette palette = PaletteOf(*memory);
+  shownNotice = notices.lineAt(MonotonicClock::now());
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, source, palette, *changed, problems);
+    texturePresenter.present(renderer, source, palette, *changed, shownNotice, problems);
   } else {
-    framebufferPresenter.present(window, source, palette, *changed, problems);
+    framebufferPresenter.present(window, source, palette, *changed, shownNotice, problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
 }
@@ -229,13 +244,15 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (blinking.repaintDue(now)) found.repaintNeeded = true;
+  if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = outOfSight;
   found.paused = pause.held();
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
-  events.waitUntil(blinking.wakeBy(deadline, MonotonicClock::now()));
+  MonotonicClock::time_point now = MonotonicClock::now();
+  events.waitUntil(std::min(blinking.wakeBy(deadline, now), notices.nextChange(now)));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -306,6 +323,7 @@ void WindowSurface::Host::handleKeyDown(const SDL_KeyboardEvent& key, KeyQueue& 
   }
   if (!window::IsShiftOrLockKey(key.keysym.scancode) && pause.endedBy()) {
     joiner.pressKeptByHost();
+    notices.setPaused(false);
     showStateInTitle();
     return;
   }
@@ -327,14 +345,15 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) window::SaveScreenshot(*memory, blinking.shown());
+      if (memory != nullptr) tell(window::SaveScreenshot(*memory, blinking.shown(), shape));
       return;
     case HostCommand::PauseShow:
       pause.press();
+      notices.setPaused(true);
       showStateInTitle();
       return;
     case HostCommand::ToggleRecording:
-      if (memory != nullptr) recording.toggle(*memory);
+      if (memory != nullptr) tell(recording.toggle(*memory));
       showStateInTitle();
       return;
     case HostCommand::None:
@@ -350,6 +369,12 @@ void WindowSurface::Host::showStateInTitle() {
   shownTitle = title;
   SDL_SetWindowTitle(window, title.c_str());
   events.noteTalked();
+}
+
+void WindowSurface::Host::tell(const std::string& told) {
+  if (told.empty()) return;
+  Say(Printable(told));
+  notices.post(told, MonotonicClock::now());
 }
 
 WindowSurface::WindowSurface(WindowOptions options) : host_(std::make_unique<Host>(options)) {}
@@ -386,7 +411,7 @@ void WindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
 
 void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
   if (host_->memory == nullptr) return;
-  host_->recording.programTimePassed(*host_->memory, from, to);
+  host_->tell(host_->recording.programTimePassed(*host_->memory, from, to));
   host_->showStateInTitle();
 }
 

@@ -7,12 +7,13 @@
 //
 // Keys kept by the window, never passed to the program:
 //   Alt+Enter   full screen on and off; F11 the same
-//   Ctrl+Alt+S  save the screen as orbivane-N.png in the current folder,
-//               at the screen's own resolution, never replacing a file
+//   Ctrl+Alt+S  save the screen as orbivane-N.png, as the program sees it
+//               in the shape asked for, never replacing a file
 //   Ctrl+Alt+R  start or end a recording to orbivane-N.gif beside them, on
 //               the program's clock; the title says while it records
 //   Pause       hold the show until the next key, which only ends the pause
-// While the window is minimised or hidden the show holds as well.
+// What each did is said in a notice over the picture and on standard
+// error. While the window is minimised or hidden the show holds as well.
 
 #include <memory>
 
@@ -26,7 +27,8 @@ namespace orbivane::platform {
 struct WindowOptions {
   bool fullScreen = false;
   IconPicture icon;
-  PictureShape recordingShape = PictureShape::Monitor;
+  // Of what the window's keys save.
+  PictureShape shape = PictureShape::Monitor;
   window::ScaleMode scale = window::ScaleMode::Sharp;
   // The machine the window stands for.
   Adapter adapter = Adapter::Ega;

@@ -84,6 +84,27 @@ TEST(OptionsTest, RecordingAndShape) {
   EXPECT_EQ(ParseOptions({}).options.shape, std::nullopt);
 }
 
+TEST(OptionsTest, ALengthForTheRecordingInSeconds) {
+  struct Case {
+    std::string_view seconds;
+    std::int64_t microseconds;
+  };
+  const Case cases[] = {
+      {"10", 10'000'000},
+      {"2.5", 2'500'000},
+      {"0.000001", 1},
+      {"007", 7'000'000},
+      {"999999999", 999'999'999'000'000},
+  };
+  for (const Case& c : cases) {
+    std::string option = "--record-seconds=" + std::string(c.seconds);
+    ParseResult result = ParseOptions({"--record=a.gif", option});
+    EXPECT_EQ(result.error, "") << c.seconds;
+    EXPECT_EQ(result.options.recordLength, platform::ProgramTime(c.microseconds)) << c.seconds;
+  }
+  EXPECT_EQ(ParseOptions({"--record=a.gif"}).options.recordLength, std::nullopt);
+}
+
 TEST(OptionsTest, TimeOfDayForThePinnedClock) {
   struct Case {
     std::string_view argument;
@@ -153,6 +174,23 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
       {{"--record=show.png"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--record=.gif"}, "--record needs a file name ending in .gif or .mp4"},
       {{"--shape=wide"}, "unknown shape 'wide'"},
+      {{"--record-seconds=10"}, "--record-seconds needs --record"},
+      {{"--record=a.gif", "--record-seconds=0"},
+       "--record-seconds needs a number of seconds greater than 0, not '0'"},
+      {{"--record=a.gif", "--record-seconds=-1"},
+       "--record-seconds needs a number of seconds greater than 0, not '-1'"},
+      {{"--record=a.gif", "--record-seconds=1."},
+       "--record-seconds needs a number of seconds greater than 0, not '1.'"},
+      {{"--record=a.gif", "--record-seconds=.5"},
+       "--record-seconds needs a number of seconds greater than 0, not '.5'"},
+      {{"--record=a.gif", "--record-seconds=1.0000001"},
+       "--record-seconds needs a number of seconds greater than 0, not '1.0000001'"},
+      {{"--record=a.gif", "--record-seconds=1000000000"},
+       "--record-seconds needs a number of seconds greater than 0, not '1000000000'"},
+      {{"--record=a.gif", "--record-seconds=1e3"},
+       "--record-seconds needs a number of seconds greater than 0, not '1e3'"},
+      {{"--rec=a.gif"},
+       "option '--rec' is ambiguous; possibilities: '--record' '--record-seconds'"},
       {{"--scale=smooth"}, "unknown scaling 'smooth'"},
       {{"--adapter=EGA"}, "unknown adapter 'EGA'"},
       {{"--adapter=hercules"}, "unknown adapter 'hercules'"},

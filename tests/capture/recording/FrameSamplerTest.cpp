@@ -93,6 +93,37 @@ TEST(FrameSamplerTest, StepsCountFromTheFirstHold) {
   EXPECT_EQ(sampler.steps(), 2);
 }
 
+TEST(FrameSamplerTest, ARecordingOfAGivenLengthTakesTheStepsThatStartWithinIt) {
+  struct Case {
+    const char* name;
+    microseconds length;
+    std::int64_t steps;
+  };
+  const Case cases[] = {
+      {"whole steps", milliseconds(100), 5},
+      {"a part of a step takes all of it", microseconds(100'001), 6},
+      {"less than a step", microseconds(1), 1},
+  };
+  for (const Case& c : cases) {
+    KeptFrames kept;
+    FrameSampler sampler(PictureShape::Native, kept, c.length);
+    DisplayMemory memory = Graphics();
+    // Frames of the show from 3 s on, past the length's end.
+    for (int i = 0; i < 60 && !sampler.full(); ++i) {
+      ASSERT_EQ(sampler.hold(memory, milliseconds(3000) + microseconds(3833 * i),
+                             milliseconds(3000) + microseconds(3833 * (i + 1))),
+                "");
+      Draw(memory, i, 1);
+    }
+    EXPECT_TRUE(sampler.full()) << c.name;
+    EXPECT_EQ(sampler.steps(), c.steps) << c.name;
+    ASSERT_EQ(sampler.hold(memory, milliseconds(4000), milliseconds(5000)), "");
+    EXPECT_EQ(sampler.steps(), c.steps) << c.name << ": nothing after the length";
+    ASSERT_EQ(sampler.close(), "");
+    EXPECT_EQ(TotalSteps(kept), c.steps) << c.name << ": closing adds no last frame";
+  }
+}
+
 TEST(FrameSamplerTest, TheRecordingKeepsTheFirstPicturesShapeAcrossModeChanges) {
   KeptFrames kept;
   FrameSampler sampler(PictureShape::Monitor, kept);

@@ -108,6 +108,19 @@ TEST(TextToCp437Test, DecodesAndMapsEachCharacter) {
   for (const TextCase& c : cases) EXPECT_EQ(TextToCp437(c.utf8), c.codes) << c.utf8;
 }
 
+TEST(TextToCp437Test, AStandInTakesThePlaceOfWhatTheSetLacks) {
+  const TextCase cases[] = {
+      {"a\xE2\x82\xAC"
+       "b",
+       {'a', '?', 'b'}},      // the euro sign
+      {"\xC3z", {'?', 'z'}},  // a lead byte without its continuation
+      {"\xA9z", {'?', 'z'}},  // a stray continuation byte
+      {"z\xC3", {'z', '?'}},  // cut short at the end
+      {"\xC3\xA9", {130}},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(TextToCp437(c.utf8, '?'), c.codes) << c.utf8;
+}
+
 TEST(TextToCp437Test, GivesEveryCodeOfTheSetBackFromItsCharacter) {
   for (int code = 1; code < 256; ++code) {
     auto byte = static_cast<std::uint8_t>(code);

@@ -92,6 +92,17 @@ cmp -s "$work/video.mp4" "$work/video-again.mp4" || fail "video-again: two runs 
 # never maps them.
 ldd "$program" | grep -q 'libav\(codec\|format\|util\)' && fail "the program is linked against FFmpeg"
 
+# A length of program time: 500 steps of 20 ms make 10 s, and the run,
+# whose keys would go on for ever, ends by itself with status 0 (in a few
+# seconds; 124 from the timeout if it does not).
+{ printf x; yes q; } | timeout 60 "$program" --display=offscreen --time-of-day=12:00:00 \
+  --record="$work/ten.gif" --record-seconds=10 >/dev/null 2>"$work/ten.err"
+status=${PIPESTATUS[1]}
+[ "$status" -eq 0 ] || fail "ten: exit status $status: $(cat "$work/ten.err")"
+delays=$(identify -format '%T\n' "$work/ten.gif" | awk '{ sum += $1 } END { print sum }')
+[ "$delays" -ge 998 ] && [ "$delays" -le 1002 ] ||
+  fail "ten: the delays add up to $delays hundredths, not 1000 give or take a frame"
+
 # A file that cannot be written: status 1, a message, nothing left behind.
 printf 'xqq' | "$program" --display=offscreen --record="$work/missing/show.gif" \
   >/dev/null 2>"$work/missing.err"

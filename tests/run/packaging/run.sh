@@ -3,7 +3,8 @@
 # checked by lintian, the program run from the unpacked package, the desktop
 # entry, metainfo and manual page checked by their validators, the files
 # `cmake --install` puts in a DESTDIR, and a start through the desktop
-# entry's command line with standard input from /dev/null under Xvfb.
+# entry's command line with standard input from /dev/null under Xvfb, its
+# window of the class the entry names.
 #
 # usage: run.sh BUILD-DIR SOURCE-DIR   (KEEP=1 keeps the work folder)
 set -u
@@ -47,6 +48,9 @@ icon_is_drawn() {
 for size in 48 64 128 256; do
   check "the $size-pixel icon is a picture of the show" icon_is_drawn "$size"
 done
+
+check "the AppStream screenshot is the window's 4:3 picture" \
+  test "$(identify -format %wx%h "$build/packaging/pictures/screenshot.png")" = 640x480
 
 desktop_entry=$(ls "$work"/unpacked/usr/share/applications/*.desktop)
 metainfo=$(ls "$work"/unpacked/usr/share/metainfo/*.metainfo.xml)
@@ -92,6 +96,11 @@ if [ -n "$window" ]; then
   check "it waits for a key" kill -0 "$program"
   check "the window has the program's icon" \
     eval 'xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)"'
+  # WM_CLASS(STRING) = "instance", "class": docks match the class.
+  window_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+  entry_class=$(sed -n 's/^StartupWMClass=//p' "$work/destdir/usr/share/applications/"*.desktop)
+  check "the entry's StartupWMClass is the window's class ('$window_class')" \
+    test -n "$entry_class" -a "$entry_class" = "$window_class"
   # The first Esc leaves the help screen, as any key does; the second ends.
   xdotool key Escape
   sleep 0.5

@@ -26,9 +26,10 @@ export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppression
 
 # The program needs a terminal on standard input for the window's keys to
 # be read, and on standard output for its texts to be shown.
-# start_program [REDIRECTION]: the redirection is applied to the program.
+# start_program [OPTIONS AND REDIRECTION]: applied to the program, which
+# runs in $run_in ($work unless set).
 start_program() {
-  (cd "$work" && exec script -qfec "$orbivane --display=window ${1:-}" /dev/null >"$work/program.log" 2>&1) &
+  (cd "${run_in:-$work}" && exec script -qfec "$orbivane --display=window ${1:-}" /dev/null >"$work/program.log" 2>&1) &
   program=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
   [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window"
@@ -173,7 +174,7 @@ if [ -n "$window" ]; then
 
   xdotool key ctrl+alt+s
   check "Ctrl+Alt+S saves the screen" file_exists_soon orbivane-1.png
-  check "the screenshot has the screen's own size" png_size_is orbivane-1.png 640x350
+  check "the screenshot has the monitor's 4:3 shape" png_size_is orbivane-1.png 640x480
   xdotool key ctrl+alt+s
   check "a second screenshot takes the next name" file_exists_soon orbivane-2.png
 
@@ -259,6 +260,129 @@ else
   check "the window opens a third time" false
 fi
 
+# --- Notices, screenshots as seen, and where files go -------------------------
+# At 640 × 480 with nearest scaling the window shows the 4:3 picture pixel
+# for pixel. The help screen stands still, so what the window shows can be
+# compared with what is saved and recorded.
+notice_paper='#303030'
+# A notice's box fills its corner of the picture: NAME CROP (of the window).
+notice_shows_soon() {
+  for _ in $(seq 20); do
+    shot "$1"
+    [ "$(top_colour "$1" "$2")" = "$notice_paper" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The window comes back to the picture of BEFORE: NAME BEFORE.
+shows_again_soon() {
+  for _ in $(seq 50); do
+    shot "$1"
+    same "$1" "$2" && return 0
+    sleep 0.1
+  done
+  echo "  $(changed "$1" "$2") pixels still differ" >&2
+  return 1
+}
+said() { tr -d '\r' <"$work/program.log" | grep -qxF "orbivane: $1"; }
+# Every frame of a GIF, composed, is the picture in PNG.
+frames_are() {
+  rm -f "$work"/frame-*.png
+  convert "$work/$1" -coalesce "$work/frame-%04d.png" || return 1
+  local frame
+  for frame in "$work"/frame-*.png; do
+    same_files "$(basename "$frame")" "$2" || return 1
+  done
+}
+small_corner=100x16+10+454  # inside the notice's box in a 640 × 480 picture
+
+start_program "--scale=nearest --time-of-day=12:00:00"
+if [ -n "$window" ]; then
+  xdotool windowsize --sync "$window" 640 480
+  sleep 0.5
+  shot help-before
+  check "the window is 640x480" test "$(identify -format %wx%h "$work/help-before.png")" = 640x480
+  save_screen
+  check "Ctrl+Alt+S shows a notice in the lower left corner" \
+    notice_shows_soon help-notice "$small_corner"
+  check "the notice goes after about two seconds, leaving the picture as it was" \
+    shows_again_soon help-after help-before
+  check "the screenshot is in the 4:3 shape" png_size_is "$saved" 640x480
+  check "the screenshot is the window's nearest picture at 640x480" \
+    same_files "$saved" help-before.png
+  check "standard error says it too" said "Saved $saved"
+
+  # A recording made while notices show has none of them: its frames are
+  # the offscreen recording's of the same screen.
+  recording=orbivane-$(($(find "$work" -maxdepth 1 -name 'orbivane-*.gif' | wc -l) + 1)).gif
+  xdotool key ctrl+alt+r
+  check "Ctrl+Alt+R says in a notice that it records" \
+    notice_shows_soon recording-notice "$small_corner"
+  sleep 0.3
+  save_screen
+  check "a notice shows while it records" notice_shows_soon recording-saved "$small_corner"
+  sleep 0.3
+  xdotool key ctrl+alt+r
+  file_exists_soon "$recording"
+  check "the end of the recording is told in a notice" \
+    notice_shows_soon recording-end "$small_corner"
+  check "standard error says how long it is and how big" \
+    eval 'tr -d "\r" <"$work/program.log" |
+      grep -q "^orbivane: Recording saved: $recording ([0-9.]* s, [0-9.]* \(bytes\|kB\|MB\))$"'
+  "$orbivane" --display=offscreen --time-of-day=12:00:00 --text-to-display \
+    --record="$work/help.gif" </dev/null >/dev/null 2>&1
+  convert "$work/help.gif[0]" "$work/help-offscreen.png"
+  check "the recording has no notice: each frame is the offscreen recording's" \
+    frames_are "$recording" help-offscreen.png
+  xdotool key Escape Escape
+  check "two Esc end the program" exits_with 0
+else
+  check "the window opens at 640x480" false
+fi
+
+# A recording of the show made while notices show is the offscreen
+# recording of the same keys and clock, byte for byte: the help screen's
+# key from --keys, then three seconds of program time. The window goes on
+# after them, and Esc ends it.
+start_program "--keys=x --time-of-day=12:00:00 --record=$work/show.gif --record-seconds=3"
+if [ -n "$window" ]; then
+  xdotool key ctrl+alt+s
+  # The 909 × 682 window shows the picture in 909 × 681 from the top: the
+  # notice's box stands from row 653 to 673.
+  check "a notice shows while the show is recorded" notice_shows_soon show-notice 100x10+14+659
+  for _ in $(seq 60); do
+    [ -s "$work/show.gif" ] && break
+    sleep 0.1
+  done
+  xdotool key Escape
+  check "Esc ends the program after a recording of its length" exits_with 0
+  "$orbivane" --display=offscreen --keys='x~100000' --time-of-day=12:00:00 \
+    --record="$work/show-offscreen.gif" --record-seconds=3 </dev/null >/dev/null 2>&1
+  check "the recording has no notice: it is the offscreen recording's file" \
+    cmp -s "$work/show.gif" "$work/show-offscreen.gif"
+else
+  check "the window opens to record the show" false
+fi
+
+# From the home folder, as a menu starts it, files go to the pictures folder
+# that the desktop's user-dirs.dirs names, made if missing.
+home=$work/home
+mkdir -p "$home/.config"
+printf '# a comment\nXDG_PICTURES_DIR="$HOME/Shots"\n' >"$home/.config/user-dirs.dirs"
+HOME=$home run_in=$home start_program
+if [ -n "$window" ]; then
+  xdotool key ctrl+alt+s
+  check "from the home folder Ctrl+Alt+S saves into the pictures folder" \
+    file_exists_soon home/Shots/orbivane-1.png
+  check "standard error gives its full path" said "Saved $home/Shots/orbivane-1.png"
+  check "nothing is saved in the home folder itself" \
+    test -z "$(find "$home" -maxdepth 1 -name 'orbivane-*')"
+  xdotool key Escape Escape
+  check "two Esc end the program started in the home folder" exits_with 0
+else
+  check "the window opens from the home folder" false
+fi
+
 # --- Closed standard handles ------------------------------------------------
 # Standard input closed is input from the null device: the window opens and
 # the title's first key poll finds the end of input. The X connection must
@@ -321,6 +445,14 @@ if [ -n "$window" ]; then
     test "$(top_colour full 1280x900+0+62)" = '#0000AA'
   check "the full screen has black bars above and below the box" \
     test "$(top_colour full 1280x32+0+0)$(top_colour full 1280x32+0+992)" = '#000000#000000'
+  # The box is 1280 × 960 from row 32: the notice's glyphs are doubled.
+  xdotool key Pause
+  check "paused in full screen, a notice says so" notice_shows_soon full-paused 300x24+24+944
+  xdotool key x
+  sleep 0.5
+  shot full-going-on
+  check "the key that ends the pause takes the notice away" \
+    test "$(top_colour full-going-on 300x24+24+944)" != "$notice_paper"
   xdotool key F11
   check "F11 again gives the window back its size" geometry_becomes "$windowed"
 

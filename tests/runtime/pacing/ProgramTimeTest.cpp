@@ -19,15 +19,17 @@ struct Held {
 
 class KeptTimes final : public platform::ProgramTimeObserver {
  public:
-  bool screenHeld(const platform::DisplayMemory& memory, ProgramTime from,
-                  ProgramTime to) override {
+  platform::ObserverState screenHeld(const platform::DisplayMemory& memory, ProgramTime from,
+                                     ProgramTime to) override {
     held.push_back({from, to, memory.generation});
-    return !failing;
+    return held.size() < answerFrom ? platform::ObserverState::Following : answer;
   }
   void programEnds(const platform::DisplayMemory&, ProgramTime at) override { endedAt = at; }
 
   std::vector<Held> held;
-  bool failing = false;
+  // What it says from the answerFrom-th stretch on.
+  platform::ObserverState answer = platform::ObserverState::Following;
+  std::size_t answerFrom = 1;
   std::optional<ProgramTime> endedAt;
 };
 
@@ -72,12 +74,37 @@ void FramesForEver() {
 }
 
 TEST_F(ProgramTimeTest, AFailingRecordingEndsTheProgramWithStatusOneAndGivesTheDisplayBack) {
-  observer.failing = true;
+  observer.answer = platform::ObserverState::Failed;
   std::uint16_t status = RunMainRoutine(run(), FramesForEver);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(observer.held.size(), 1u);
   EXPECT_FALSE(observer.endedAt) << "a failed recording is not ended again";
   EXPECT_TRUE(display().givenBack());
+}
+
+TEST_F(ProgramTimeTest, ACompleteRecordingEndsTheRunThatEndsWithItWithStatusZero) {
+  run().pacing.endWithObserver = true;
+  observer.answer = platform::ObserverState::Complete;
+  observer.answerFrom = 3;
+  std::uint16_t status = RunMainRoutine(run(), FramesForEver);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(observer.held.size(), 3u);
+  EXPECT_FALSE(observer.endedAt) << "a complete recording is not ended again";
+  EXPECT_TRUE(display().givenBack());
+}
+
+void ThreeFramesThenEnd() {
+  SetScreenMode(9, 0);
+  for (int frame = 0; frame < 3; ++frame) PacingLoop(500);
+  EndProgram();
+}
+
+TEST_F(ProgramTimeTest, AfterACompleteRecordingTheShowGoesOnUnobserved) {
+  observer.answer = platform::ObserverState::Complete;
+  std::uint16_t status = RunMainRoutine(run(), ThreeFramesThenEnd);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(observer.held.size(), 1u) << "the observer hears of no time after it was complete";
+  EXPECT_FALSE(observer.endedAt);
 }
 
 }  // namespace

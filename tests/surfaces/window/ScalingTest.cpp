@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "capture/picture/Shape.h"
 #include "surfaces/window/Scaling.h"
 
 namespace orbivane::platform::window {
@@ -217,6 +218,34 @@ TEST(ScalerPixelsTest, EveryModeAndSizeMatchesTheTapsPixelForPixel) {
         }
       }
       picture = before;
+    }
+  }
+}
+
+TEST(ScalerPixelsTest, TheMonitorShapedPictureIsTheWindowsNearestPictureAt640By480) {
+  std::mt19937 random(5);
+  for (PictureSize size : {PictureSize{640, 350}, PictureSize{320, 200}, PictureSize{640, 400}}) {
+    Picture picture;
+    picture.width = size.width;
+    picture.height = size.height;
+    picture.pixels.resize(static_cast<std::size_t>(size.width * size.height));
+    for (std::uint8_t& pixel : picture.pixels) pixel = static_cast<std::uint8_t>(random() & 0x0F);
+    Picture shaped;
+    ShapePicture(picture, PictureShape::Monitor, shaped);
+    ASSERT_EQ(shaped.width, 640);
+    ASSERT_EQ(shaped.height, 480);
+
+    WindowColours colours{};
+    for (std::uint32_t i = 0; i < 16; ++i) colours[i] = i;
+    PixelRect box = PictureBox(640, 480, size.width, size.height, ScaleMode::Nearest);
+    PictureScaler scaler;
+    scaler.layout(size.width, size.height, box, ScaleMode::Nearest);
+    std::vector<std::uint32_t> window(640 * 480);
+    scaler.draw({picture.pixels.data(), size.width, size.height, size.width}, colours, box,
+                {window.data(), 640});
+    for (std::size_t at = 0; at < window.size(); ++at) {
+      ASSERT_EQ(window[at], shaped.pixels[at])
+          << size.width << "x" << size.height << " at " << at % 640 << "," << at / 640;
     }
   }
 }
