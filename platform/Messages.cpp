@@ -71,8 +71,11 @@ std::string Printable(std::string_view text) {
 
 std::string QuotedPiece(std::string_view text) {
   constexpr std::size_t kShown = 12;
-  if (text.size() <= kShown) return "'" + Printable(text) + "'";
-  return "'" + Printable(text.substr(0, kShown)) + "...'";
+  std::string quoted(1, '\'');
+  quoted += Printable(text.substr(0, kShown));
+  if (text.size() > kShown) quoted += "...";
+  quoted += '\'';
+  return quoted;
 }
 
 }  // namespace orbivane::platform

@@ -3,10 +3,13 @@
 // browser. Also runs the native program for the same runs, and compares
 // pictures.
 import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { execFileSync, spawn } from 'node:child_process';
+import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const pageFolder = process.env.ORBIVANE_PAGE;
@@ -67,6 +70,22 @@ export async function launchBrowser() {
 // the given kind.
 export async function launchWithProfile(folder, kind) {
   return chromium.launchPersistentContext(folder, { ...launching, ...kind });
+}
+
+// What a file of tests shares: the page's server and a browser, started
+// before its tests and ended after them, and a scratch folder named for it.
+export function pageSession(name) {
+  const session = { work: mkdtempSync(join(tmpdir(), `orbivane-${name}-`)) };
+  before(async () => {
+    session.server = await servePage();
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+    rmSync(session.work, { recursive: true, force: true });
+  });
+  return session;
 }
 
 // Opens the page with the given query in a new context of the given kind and

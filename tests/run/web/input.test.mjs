@@ -1,21 +1,10 @@
 // What the page makes of parameters it cannot take: a message in the page's
 // words and a way to start again without them; never an exception.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { DESKTOP, closePage, launchBrowser, openPage, servePage, waitForEnd } from './harness.mjs';
+import { DESKTOP, closePage, openPage, waitForEnd, pageSession } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = pageSession('input');
 
 const hex = (byte) => '%' + byte.toString(16).toUpperCase().padStart(2, '0');
 const everyByte = Array.from({ length: 256 }, (_, byte) => hex(byte)).join('');
@@ -52,7 +41,7 @@ const cases = [
 for (const [query, message] of cases) {
   const shown = query.length > 40 ? `${query.slice(0, 40)}... (${query.length} characters)` : query;
   test(`${shown}: ${message === null ? 'a run' : 'a message'}, and no exception`, async () => {
-    const page = await openPage(browser, server.url, query, DESKTOP, false);
+    const page = await openPage(session.browser, session.server.url, query, DESKTOP, false);
     const state = await waitForEnd(page);
     const notice = await page.textContent('#notice-text');
     if (message === null) {

@@ -1,36 +1,22 @@
 // The page as an installable app: its manifest as Chromium reads it, what
 // Chromium says stands in the way of installing it (nothing), and the
 // service worker that serves it without the network.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  BLUE, PHONE, canvasPixels, closePage, launchBrowser, launchWithProfile, openPageIn, pageFolder,
-  pixelAt, servePage, waitForPicture,
+  BLUE, PHONE, canvasPixels, closePage, launchWithProfile, openPageIn, pageFolder,
+  pixelAt, waitForPicture, pageSession,
 } from './harness.mjs';
 
-const work = mkdtempSync(join(tmpdir(), 'orbivane-install-'));
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const session = pageSession('install');
 
 // The page once its service worker runs and controls it, in a context
 // that keeps a profile: Chromium installs nothing from a private one.
 async function openInstalled(kind = PHONE) {
-  const context = await launchWithProfile(mkdtempSync(join(work, 'profile-')), kind);
-  const page = await openPageIn(context, server.url);
+  const context = await launchWithProfile(mkdtempSync(join(session.work, 'profile-')), kind);
+  const page = await openPageIn(context, session.server.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();
   await waitForPicture(page);
@@ -42,7 +28,7 @@ test('the manifest is read without errors and names the app, its icons and its c
   const page = await openInstalled();
   const cdp = await page.context().newCDPSession(page);
   const { url, errors, data } = await cdp.send('Page.getAppManifest');
-  assert.equal(url, `${server.url}manifest.webmanifest`);
+  assert.equal(url, `${session.server.url}manifest.webmanifest`);
   assert.deepEqual(errors, []);
   const manifest = JSON.parse(data);
   assert.equal(manifest.name, 'ORBIVANE');
@@ -70,7 +56,7 @@ test('once loaded, the page starts without the network, with its parameters too'
   const page = await openInstalled();
   await page.context().setOffline(true);
   for (const query of ['', '?time=12:00:00&play=~3']) {
-    await page.goto(server.url + query);
+    await page.goto(session.server.url + query);
     await waitForPicture(page);
     // Row 7's caption on the title screen's blue.
     assert.deepEqual(pixelAt(await canvasPixels(page), 4, 4), BLUE, `the help screen of ${query}`);
@@ -79,13 +65,13 @@ test('once loaded, the page starts without the network, with its parameters too'
 });
 
 test('a new build\'s service worker keeps only its own cache, named by the build', async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await session.browser.newContext(PHONE);
   const page = await context.newPage();
   // A file of the same site that registers nothing, where an older build's
   // cache is left behind.
-  await page.goto(`${server.url}manifest.webmanifest`);
+  await page.goto(`${session.server.url}manifest.webmanifest`);
   await page.evaluate(() => caches.open('orbivane-0000000000000000'));
-  await page.goto(server.url);
+  await page.goto(session.server.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(async () => !(await caches.keys()).includes('orbivane-0000000000000000'));
   const worker = readFileSync(join(pageFolder, 'service-worker.js'), 'utf8');

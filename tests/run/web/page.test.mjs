@@ -2,30 +2,15 @@
 // scripted runs against the native program on the offscreen display.
 //
 //   ORBIVANE_PAGE=build/web ORBIVANE_NATIVE=build/test/orbivane node --test
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  BLACK, BLUE, YELLOW, canvasPixels, closePage, differingPixels, launchBrowser, mostFrequentColour,
-  openPage, pixelAt, readPicture, runNative, servePage, waitForEnd,
+  BLACK, BLUE, YELLOW, canvasPixels, closePage, differingPixels, mostFrequentColour,
+  openPage, pixelAt, readPicture, runNative, waitForEnd, pageSession,
 } from './harness.mjs';
 
-const work = mkdtempSync(join(tmpdir(), 'orbivane-web-'));
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const session = pageSession('web');
 
 // The title screen's lines: 1-based row and column, and the text (null: a
 // rule of 35 horizontal lines).
@@ -59,7 +44,7 @@ function cellColours(picture, row, column) {
 }
 
 test('the title screen: yellow text on blue in exactly the cells of its lines', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   const picture = await canvasPixels(page);
   assert.equal(picture.width, 640);
   assert.equal(picture.height, 350);
@@ -79,7 +64,7 @@ test('the title screen: yellow text on blue in exactly the cells of its lines', 
 });
 
 test('a key starts the show, B changes the background, Esc ends and the page says so', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   // Long enough for the page to sleep until a key comes.
   await page.waitForTimeout(500);
   await page.keyboard.press('x');
@@ -109,7 +94,7 @@ test('a key starts the show, B changes the background, Esc ends and the page say
 async function screenshotButton(page, name) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
   assert.equal(download.suggestedFilename(), 'orbivane.png');
-  const saved = join(work, `${name}.png`);
+  const saved = join(session.work, `${name}.png`);
   await download.saveAs(saved);
   return readPicture(saved);
 }
@@ -133,7 +118,7 @@ for (const [shape, query, size] of [
 }
 
 test('the buttons: full screen, keys still reach the program', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   await page.keyboard.press('x');
   await page.waitForTimeout(200);
   await screenshotButton(page, 'button');
@@ -155,7 +140,7 @@ async function setHidden(page, hidden) {
 }
 
 test('the show pauses while the page is hidden and goes on when it is shown', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   await page.keyboard.press('x');
   await page.waitForTimeout(300);
   await setHidden(page, true);
@@ -185,12 +170,12 @@ function keysParameter(keys) {
 // The native program with keys on standard input and the clock pinned to
 // 12:00:00, as the page's scripted runs are.
 function runNativeAtNoon(name, keys, options = []) {
-  return runNative(join(work, `${name}.png`), ['--time-of-day=12:00:00', ...options], keys);
+  return runNative(join(session.work, `${name}.png`), ['--time-of-day=12:00:00', ...options], keys);
 }
 
 // The page's run of keys at 12:00:00, ended; the page stays open.
 async function runPageOpen(keys, query = '') {
-  const page = await openPage(browser, server.url,
+  const page = await openPage(session.browser, session.server.url,
                               `?keys=${keysParameter(keys)}&time=12:00:00${query}`);
   const state = await waitForEnd(page);
   assert.equal(state.ended, 0, 'page exit status');

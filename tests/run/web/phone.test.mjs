@@ -1,25 +1,14 @@
 // The page in a hand: a phone's touch screen, without a keyboard. Taps on
 // the picture and on the strip of the program's keys, the pause, and the
 // page's layout held upright and turned.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   BLACK, BLUE, DESKTOP, PHONE, PHONE_TURNED, canvasPixels, closePage, differingPixels,
-  launchBrowser, mostFrequentColour, openPage, servePage, waitForEnd,
+  mostFrequentColour, openPage, waitForEnd, pageSession,
 } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = pageSession('phone');
 
 async function tapPicture(page) {
   const box = await page.locator('#screen').boundingBox();
@@ -34,7 +23,7 @@ function overlaps(a, b) {
 
 for (const [held, kind] of [['upright', PHONE], ['turned', PHONE_TURNED]]) {
   test(`held ${held}, every control is large enough for a finger and off the picture`, async () => {
-    const page = await openPage(browser, server.url, '', kind);
+    const page = await openPage(session.browser, session.server.url, '', kind);
     const picture = await page.locator('#screen').boundingBox();
     const { width, height } = kind.viewport;
     assert.ok(Math.abs(picture.width / picture.height - 4 / 3) < 0.01, 'the picture is 4:3');
@@ -57,7 +46,7 @@ for (const [held, kind] of [['upright', PHONE], ['turned', PHONE_TURNED]]) {
 }
 
 test('a tap leaves the help screen; the strip\'s B changes the background and its Esc ends', async () => {
-  const page = await openPage(browser, server.url, '', PHONE);
+  const page = await openPage(session.browser, session.server.url, '', PHONE);
   await page.waitForTimeout(300);
   await tapPicture(page);
   await page.waitForTimeout(400);
@@ -74,7 +63,7 @@ test('a tap leaves the help screen; the strip\'s B changes the background and it
 });
 
 test('the strip\'s Pause holds the show and says so; a tap goes on without reaching the program', async () => {
-  const page = await openPage(browser, server.url, '', PHONE);
+  const page = await openPage(session.browser, session.server.url, '', PHONE);
   await tapPicture(page);
   await page.waitForTimeout(300);
   await tapKey(page, 'Pause');
@@ -103,7 +92,7 @@ test('the strip\'s Pause holds the show and says so; a tap goes on without reach
 });
 
 test('with a keyboard, the strip shows until a key is typed; the Pause key holds the show', async () => {
-  const page = await openPage(browser, server.url, '', DESKTOP);
+  const page = await openPage(session.browser, session.server.url, '', DESKTOP);
   assert.equal(await page.isVisible('#keys'), true, 'a mouse can start the show');
   await page.keyboard.press('x');
   await page.waitForTimeout(300);
@@ -124,10 +113,10 @@ test('with a keyboard, the strip shows until a key is typed; the Pause key holds
 });
 
 test('in another page\'s frame, a click gives the page the keys, and they stay inside', async () => {
-  const context = await browser.newContext(DESKTOP);
+  const context = await session.browser.newContext(DESKTOP);
   const host = await context.newPage();
   await host.setContent(`<div style="height: 3000px">
-    <iframe src="${server.url}" width="640" height="520" allow="fullscreen"></iframe></div>`);
+    <iframe src="${session.server.url}" width="640" height="520" allow="fullscreen"></iframe></div>`);
   const frame = host.frames()[1];
   await frame.waitForFunction(() => window.orbivanePage && window.orbivanePage.firstPicture !== null);
   await host.click('iframe');

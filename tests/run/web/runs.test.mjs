@@ -1,29 +1,14 @@
 // Shareable runs: a live run's link replays it, in another page, to the
 // same picture, and the native program's --keys takes the same text.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  BLACK, PHONE, canvasPixels, closePage, differingPixels, launchBrowser, mostFrequentColour,
-  openPage, runNative, servePage,
+  BLACK, PHONE, canvasPixels, closePage, differingPixels, mostFrequentColour,
+  openPage, runNative, pageSession,
 } from './harness.mjs';
 
-const work = mkdtempSync(join(tmpdir(), 'orbivane-runs-'));
-let server;
-let browser;
-
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const session = pageSession('runs');
 
 // Takes the page's link to its run (the link pauses the show) and returns
 // it with the picture it stands for.
@@ -36,7 +21,7 @@ async function takeLink(page) {
 
 // Opens the link and waits for the replay to pause where the link was taken.
 async function replay(link, kind) {
-  const page = await openPage(browser, link, '', kind);
+  const page = await openPage(session.browser, link, '', kind);
   await page.waitForFunction(() => window.orbivanePage.paused, null, { timeout: 60_000 });
   await page.waitForTimeout(100);
   return page;
@@ -47,7 +32,7 @@ async function replay(link, kind) {
 async function nativePicture(link, name) {
   const parameters = new URL(link).searchParams;
   const play = new URL(link).search.match(/play=([^&]*)/)[1];
-  const screenshot = join(work, `${name}.png`);
+  const screenshot = join(session.work, `${name}.png`);
   return (await runNative(screenshot, [`--time-of-day=${parameters.get('time')}`, `--keys=${play}`]))
     .picture;
 }
@@ -57,7 +42,7 @@ for (const [how, pause] of [
   ['taken during the show', async () => {}],
 ]) {
   test(`a link ${how} replays the run to the same picture, and the show goes on from there`, async () => {
-    const first = await openPage(browser, server.url);
+    const first = await openPage(session.browser, session.server.url);
     await first.waitForTimeout(200);
     for (const key of ['x', 'b', 'f', '+', 'm', '-']) {
       await first.keyboard.press(key);
@@ -86,7 +71,7 @@ for (const [how, pause] of [
 }
 
 test('on a phone, the strip\'s keys and the link make the same run, on the same adapter', async () => {
-  const first = await openPage(browser, server.url, '?time=23:59:59.99&adapter=vga', PHONE);
+  const first = await openPage(session.browser, session.server.url, '?time=23:59:59.99&adapter=vga', PHONE);
   const box = await first.locator('#screen').boundingBox();
   await first.touchscreen.tap(box.x + 10, box.y + 10);
   for (const label of ['M', 'B', '+', 'F']) {
