@@ -2,9 +2,11 @@
 // and reports what it left behind.
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/MainRoutine.h"
 #include "capture/recording/RequestedRecording.h"
 #include "capture/screenshot/Png.h"
@@ -23,8 +25,15 @@ using orbivane::kFailureStatus;
 using platform::PictureShape;
 
 platform::SurfaceRequest SurfaceRequested(const cli::Options& options) {
-  return {options.display,          options.adapter, options.fullScreen,     options.scale,
-          options.terminalGraphics, options.shape,   options.keysFromDisplay};
+  return {options.display,         options.adapter,          options.fullScreen,
+          options.scale,           options.terminalGraphics, options.shape,
+          options.keysFromDisplay, options.autoplay,         cli::WindowToDrawInto(options)};
+}
+
+// A screensaver gets no keys: drawn into a window given to it, the show
+// plays itself, unless keys are given to type.
+bool PlaysItself(const cli::Options& options, const platform::SurfaceRequest& request) {
+  return options.autoplay || (request.drawInto.has_value() && !options.keysGiven);
 }
 
 // Runs the program on the surface asked for: the status of the run, or 1
@@ -36,18 +45,30 @@ int Run(const cli::Options& options) {
     return kFailureStatus;
   }
   std::string error;
-  std::unique_ptr<platform::Surface> surface =
-      platform::OpenSurface(SurfaceRequested(options), error);
+  platform::SurfaceRequest request = SurfaceRequested(options);
+  if (!platform::FollowScreensaverHost(request, error)) {
+    platform::Say(error);
+    return cli::kUsageStatus;
+  }
+  request.autoplay = PlaysItself(options, request);
+  std::unique_ptr<platform::Surface> surface = platform::OpenSurface(request, error);
   if (!surface) {
     platform::Say(error);
     return cli::kUsageStatus;
   }
 
   if (options.timeOfDay) platform::StartClockAt(*options.timeOfDay);
+  std::optional<orbivane::Autoplay> autoplay;
+  if (request.autoplay) autoplay.emplace(orbivane::AutoplaySeed(platform::LocalTimeOfDay()));
   orbivane::RunHooks hooks;
-  hooks.keysFromDisplay = options.keysFromDisplay;
-  hooks.textToDisplay = options.textToDisplay;
   hooks.typedKeys = options.typedKeys;
+  if (autoplay) hooks.keyFeeds.push_back(&*autoplay);
+  // Nobody types to a show that plays itself, and a window given to draw
+  // into is the program's whole screen: standard input is not read for
+  // keys, nor standard output written with the program's text.
+  hooks.keysFromDisplay =
+      options.keysFromDisplay || request.autoplay || request.drawInto.has_value();
+  hooks.textToDisplay = options.textToDisplay || request.drawInto.has_value();
   bool screenshotFailed = false;
   if (options.screenshot) {
     hooks.beforeGiveBack = [&options, &screenshotFailed](const platform::DisplayMemory& memory) {

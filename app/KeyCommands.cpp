@@ -28,16 +28,21 @@ void KeyStep(SegmentState& s) {
   }
   if (IsEither(key, "f", "F")) LineColourStep(s);
   if (IsEither(key, "b", "B")) BackgroundStep(s);
+  // The speed rows and the clamp that ends the step; the M row between
+  // them leaves the delay alone.
+  s.delay = DelayAfterKey(s.delay, key);
+  if (IsEither(key, "m", "M")) s.mixing = kTrue;
+}
+
+std::int16_t DelayAfterKey(std::int16_t delay, const std::string& key) {
   // The doubling is made wide, so that a result above 30000 is caught by
   // the clamp rather than wrapping round.
-  std::int32_t delay = s.delay;
-  if (TextEquals(key, "+")) delay = StoreInt16(delay / 3.0 + 1.0);
-  if (TextEquals(key, "-")) delay = delay * 2;
-  if (IsEither(key, "m", "M")) s.mixing = kTrue;
-
-  if (delay < 1) delay = 1;
-  if (delay > 30000) delay = 32000;
-  s.delay = static_cast<std::int16_t>(delay);
+  std::int32_t next = delay;
+  if (TextEquals(key, "+")) next = StoreInt16(next / 3.0 + 1.0);
+  if (TextEquals(key, "-")) next = next * 2;
+  if (next < 1) next = 1;
+  if (next > 30000) next = 32000;
+  return static_cast<std::int16_t>(next);
 }
 
 void LineColourStep(SegmentState& s) {

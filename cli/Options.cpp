@@ -50,6 +50,7 @@ struct LongOption {
   // Null for an option without a value; otherwise what the value does.
   ApplyValue apply = nullptr;
   bool Options::*flag = nullptr;  // set by an option without a value
+  OptionWords words = {};
 };
 
 std::string ApplyDisplay(Options& options, std::string_view value) {
@@ -140,30 +141,169 @@ std::string ApplyTimeOfDay(Options& options, std::string_view value) {
   return {};
 }
 
+// Given more than once, the texts are typed one after another: a
+// screensaver's settings give one for each choice.
 std::string ApplyKeys(Options& options, std::string_view value) {
   platform::keys::KeyScriptReading reading =
       platform::keys::ReadKeyScript(value, platform::keys::KeyScriptForm::Polls);
   if (!reading.error.empty()) return "--keys: " + reading.error;
-  options.typedKeys = std::move(reading.script);
+  options.typedKeys.append(reading.script);
+  options.keysGiven = true;
+  return {};
+}
+
+std::string ApplyWindowId(Options& options, std::string_view value) {
+  options.windowId = platform::window::WindowIdNamed(value);
+  if (!options.windowId) {
+    return "--window-id needs an X window id (decimal, or hexadecimal after 0x), not '" +
+           Printable(value) + "'";
+  }
   return {};
 }
 
 constexpr LongOption kLongOptions[] = {
-    {"adapter", ApplyAdapter},
-    {"display", ApplyDisplay},
-    {"full-screen", nullptr, &Options::fullScreen},
-    {"help", nullptr, &Options::help},
-    {"keys", ApplyKeys},
-    {"keys-from-display", nullptr, &Options::keysFromDisplay},
-    {"record", ApplyRecord},
-    {"record-seconds", ApplyRecordSeconds},
-    {"scale", ApplyScale},
-    {"screenshot", ApplyScreenshot},
-    {"shape", ApplyShape},
-    {"terminal-graphics", ApplyTerminalGraphics},
-    {"text-to-display", nullptr, &Options::textToDisplay},
-    {"time-of-day", ApplyTimeOfDay},
-    {"version", nullptr, &Options::version},
+    {"adapter",
+     ApplyAdapter,
+     nullptr,
+     {.value = "ega|vga|cga|mono",
+      .summary = "the machine of the day the screen stands for, on every display: ega, an EGA "
+                 "with its colour display (the default); vga; cga, which has no 640x350 mode; "
+                 "mono, a monochrome adapter",
+      .details = "By default a terminal of 50 rows stands for a VGA, and one without colours "
+                 "for a monochrome adapter. A VGA runs the show as the EGA does. A CGA ends with "
+                 "the EGA message after the switch to 320x200. A monochrome adapter starts in "
+                 "its text mode, shown in three shades, and ends with the EGA message on the "
+                 "text screen."}},
+    {"autoplay",
+     nullptr,
+     &Options::autoplay,
+     {.summary = "the show plays itself: F, M, B, + and - are pressed now and then, as a person "
+                 "idly would; standard input is not read for keys",
+      .details = "It leaves the help screen at once, then presses a key every two to eight "
+                 "seconds of the show, through the program's own key poll and from a generator "
+                 "of its own seeded from the clock, so --time-of-day repeats it. The speed stays "
+                 "between the pacing delays 150 and 2000, and B stops after 255 presses. Keys "
+                 "given with --keys come first."}},
+    {"display",
+     ApplyDisplay,
+     nullptr,
+     {.value = "window|terminal|offscreen|none",
+      .summary = "where the program is shown: window, an SDL2 window; terminal, the controlling "
+                 "terminal; offscreen, the screen in memory only, the keys from standard input; "
+                 "none, a process without a screen",
+      .details = "The window keeps the 4:3 shape of the old monitor, letterboxed, with sharp "
+                 "pixels. The terminal is /dev/tty, so standard input and output can still be "
+                 "redirected. The offscreen display needs standard input redirected. Without "
+                 "--display the window is chosen when a graphical display is named, else the "
+                 "terminal when the process has one, else the program runs without a screen."}},
+    {"full-screen", nullptr, &Options::fullScreen, {.summary = "start the window in full screen"}},
+    {"help",
+     nullptr,
+     &Options::help,
+     {.summary = "print the usage and exit", .alias = "-h", .answeredAlone = true}},
+    {"keys",
+     ApplyKeys,
+     nullptr,
+     {.value = "KEYS",
+      .summary = "keys typed at start, one a key poll, before any other: %XX is the byte XX "
+                 "(hex), ~N is N polls without a key, any other character is its own key",
+      .details = "Once they are used up the keys come from the display or a redirected standard "
+                 "input, as they always do. The show polls once a frame, so --keys=x~100B starts "
+                 "the show and presses B a hundred frames later. The same text is the web page's "
+                 "play= parameter."}},
+    {"keys-from-display",
+     nullptr,
+     &Options::keysFromDisplay,
+     {.summary = "take the keys from the window or the terminal even when standard input is "
+                 "redirected",
+      .details = "A desktop menu starts programs with /dev/null as standard input, which would "
+                 "end the program at the help screen. Not with --display=offscreen, which has no "
+                 "keys of its own."}},
+    {"record",
+     ApplyRecord,
+     nullptr,
+     {.value = "FILE.gif|FILE.mp4",
+      .summary = "record the show to FILE, an animated GIF or an H.264 video, on the program's "
+                 "own clock",
+      .details = "A frame is taken every 20 ms of program time, which the pacing of the show "
+                 "sets, so the recording plays at the show's speed however loaded the machine "
+                 "was; on the offscreen display the program does not wait at all while it "
+                 "records. A file that cannot be written ends the program with status 1."}},
+    {"record-seconds",
+     ApplyRecordSeconds,
+     nullptr,
+     {.value = "S",
+      .summary = "end the recording after S seconds of program time (as 10 or 2.5); on the "
+                 "offscreen display the run ends then too, with status 0",
+      .details = "It needs --record."}},
+    {"root",
+     nullptr,
+     &Options::root,
+     {.summary = "draw into the root window, or into the window a screensaver host names in "
+                 "XSCREENSAVER_WINDOW; the show plays itself unless --keys is given",
+      .details = "It draws as --window-id does. With --window-id as well, the window named by "
+                 "its id is drawn into."}},
+    {"scale",
+     ApplyScale,
+     nullptr,
+     {.value = "sharp|nearest|integer",
+      .summary = "how the window scales the screen: sharp, whole multiples and then a blend of "
+                 "only the pixels on an edge (the default); nearest, the pixel under each point; "
+                 "integer, whole multiples only, centred"}},
+    {"screenshot",
+     ApplyScreenshot,
+     nullptr,
+     {.value = "FILE.png",
+      .summary = "when the program ends, write its last screen to FILE, at the screen's own "
+                 "resolution unless --shape=4:3",
+      .details = "The file is checked before the start: one that could not be written is a bad "
+                 "option. After Esc the last screen is empty, all in the background colour, as "
+                 "Esc clears the screen before the program ends."}},
+    {"shape",
+     ApplyShape,
+     nullptr,
+     {.value = "native|4:3",
+      .summary = "screenshots and recordings at the screen's own resolution (640x350 in the "
+                 "show) or in the old monitor's 4:3 shape (640x480); by default 4:3, but "
+                 "--screenshot keeps the screen's own resolution"}},
+    {"terminal-graphics",
+     ApplyTerminalGraphics,
+     nullptr,
+     {.value = "sextants|quadrants|sixels|kitty",
+      .summary = "how the terminal shows pixels: block symbols or an image protocol; by default "
+                 "what the terminal announces",
+      .details = "At the start the terminal is asked (its device attributes, and a kitty "
+                 "graphics query); when it does not answer, its entry in libchafa's terminal "
+                 "database decides; else sextants. A protocol chosen here that the terminal did "
+                 "not announce is warned of at the end."}},
+    {"text-to-display",
+     nullptr,
+     &Options::textToDisplay,
+     {.summary = "show printed text (the help screen, the messages) on the screen even when "
+                 "standard output is redirected"}},
+    {"time-of-day",
+     ApplyTimeOfDay,
+     nullptr,
+     {.value = "HH:MM:SS[.hh]",
+      .summary = "the clock the program reads starts at that time of day and runs on from "
+                 "there, so a run can be repeated exactly",
+      .details = "Hours run from 00 to 23, and the hundredths are 00 when left out. The seconds "
+                 "seed the random numbers. Without it the program reads the local time."}},
+    {"version",
+     nullptr,
+     &Options::version,
+     {.summary = "print the version and the licence and exit", .answeredAlone = true}},
+    {"window-id",
+     ApplyWindowId,
+     nullptr,
+     {.value = "ID",
+      .summary = "draw into the X window ID (decimal, or hexadecimal after 0x) that another "
+                 "program made, as a screensaver does; the show plays itself unless --keys is "
+                 "given",
+      .details = "The picture follows the window's size; the window is never resized, moved, "
+                 "mapped or retitled, and its keys are not taken. Standard input is not read, "
+                 "and printed text goes to the window. The window going away ends the program "
+                 "with status 129."}},
 };
 
 struct Lookup {
@@ -202,6 +342,14 @@ constexpr AdapterName kAdapterNames[] = {
     {"mono", platform::Adapter::Monochrome},
 };
 
+// The option without a value that argument is another spelling of.
+const LongOption* FindAlias(std::string_view argument, std::span<const LongOption> table) {
+  for (const LongOption& option : table) {
+    if (option.flag != nullptr && option.words.alias == argument) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<platform::Adapter> AdapterNamed(std::string_view name) {
@@ -232,8 +380,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
       optionsEnded = true;
       continue;
     }
-    if (argument == "-h") {
-      options.help = true;
+    if (const LongOption* aliased = FindAlias(argument, kLongOptions)) {
+      options.*aliased->flag = true;
       continue;
     }
     if (!argument.starts_with("--")) {
@@ -274,55 +422,18 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
   return result;
 }
 
-std::string_view Usage() {
-  return "usage: orbivane [--display=window|terminal|offscreen|none] [--full-screen]\n"
-         "                [--adapter=ega|vga|cga|mono] [--scale=sharp|nearest|integer]\n"
-         "                [--terminal-graphics=sextants|quadrants|sixels|kitty]\n"
-         "                [--screenshot=FILE.png] [--record=FILE.gif|.mp4]\n"
-         "                [--record-seconds=S] [--shape=native|4:3]\n"
-         "                [--time-of-day=HH:MM:SS[.hh]] [--keys=KEYS] [--keys-from-display]\n"
-         "                [--text-to-display] [--help] [--version]\n"
-         "\n"
-         "  --display=window     show the program in a window\n"
-         "  --display=terminal   show it in the controlling terminal\n"
-         "  --display=offscreen  keep the screen in memory only; keys come from standard input\n"
-         "  --display=none       run as a process without a screen\n"
-         "  --full-screen        start the window in full screen\n"
-         "  --adapter=ADAPTER    the machine of the day the screen stands for: ega (an EGA,\n"
-         "                       the default), vga, cga (no 640x350 mode) or mono (a\n"
-         "                       monochrome adapter, in its text mode)\n"
-         "  --scale=sharp        scale the window's picture by whole multiples, blending only\n"
-         "                       the pixels on an edge (default); nearest: the pixel under\n"
-         "                       each point; integer: whole multiples only, centred\n"
-         "  --terminal-graphics  how the terminal shows pixels (default: what it announces)\n"
-         "  --screenshot=FILE    when the program ends, write its last screen to FILE as PNG,\n"
-         "                       at the screen's own size unless --shape=4:3\n"
-         "  --record=FILE        record the show to FILE, on the program's own clock\n"
-         "  --record-seconds=S   end the recording after S seconds of program time (and,\n"
-         "                       offscreen, the run, with status 0)\n"
-         "  --shape=native|4:3   screenshots and recordings at the screen's own 640x350 or\n"
-         "                       the monitor's 4:3 640x480 (default: 4:3, but --screenshot\n"
-         "                       keeps the screen's own size)\n"
-         "  --time-of-day=T      the program's clock starts at T (HH:MM:SS or HH:MM:SS.hh)\n"
-         "                       and runs on from there, so a run can be repeated exactly\n"
-         "  --keys=KEYS          keys typed at start, one a key poll, before any other:\n"
-         "                       %XX is the byte XX (hex), ~N is N polls without a key,\n"
-         "                       any other character is its own key ('x~100B')\n"
-         "  --keys-from-display  take keys from the window or terminal even when standard\n"
-         "                       input is redirected (a desktop launcher gives /dev/null)\n"
-         "  --text-to-display    show printed text on the screen even when standard output\n"
-         "                       is redirected\n"
-         "\n"
-         "A value may follow its option after '=' or as the next argument; an option may\n"
-         "be shortened to any prefix that names only it; '--' ends the options.\n"
-         "\n"
-         "Keys: B background, F line colour, M mixed colours, + faster, - slower, Esc quit.\n"
-         "Keys of the window: Alt+Enter or F11 full screen, Ctrl+Alt+S save the screen\n"
-         "as orbivane-N.png, Ctrl+Alt+R start or end a recording to orbivane-N.gif (in\n"
-         "the working folder, or the pictures folder when that is the home folder or\n"
-         "cannot be written), Pause hold the show until the next key.\n"
-         "Keys of the terminal: Pause (where the terminal sends it) or Ctrl+S hold the show\n"
-         "until the next key.\n";
+// A screensaver's preview adds the window it draws into to the command
+// line that names the root window: the id is the more particular.
+std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& options) {
+  if (options.windowId) return platform::window::TargetWindow{false, *options.windowId};
+  if (options.root) return platform::window::TargetWindow{true, 0};
+  return std::nullopt;
+}
+
+std::vector<DescribedOption> DescribedOptions() {
+  std::vector<DescribedOption> described;
+  for (const LongOption& option : kLongOptions) described.push_back({option.name, option.words});
+  return described;
 }
 
 std::string_view VersionText() {
@@ -343,7 +454,7 @@ int UsageError(const std::string& message) {
 std::optional<int> AnswerWithoutRunning(const ParseResult& parsed) {
   if (!parsed.error.empty()) return UsageError(parsed.error);
   if (parsed.options.help) {
-    std::fputs(Usage().data(), stdout);
+    std::fputs(Usage().c_str(), stdout);
     return 0;
   }
   if (parsed.options.version) {

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace orbivane::platform {
@@ -36,10 +37,34 @@ class ChangedArea {
   // A plane of the new size, all of it changed.
   void resize(int width, int height);
 
+  // Marks tiles by their column and row, holding the tile table itself:
+  // the compiler cannot tell that the byte stores of a caller's drawing (or
+  // the marks themselves) leave the record's own fields alone, and would
+  // load them again after each store. Valid until the next resize.
+  class Marker {
+   public:
+    void markTile(int column, int row) const {
+      assert(column >= 0 && column < columns_ && row >= 0);
+      std::size_t index = TileIndex(column, row, columns_);
+      assert(index < tiles_.size());
+      tiles_[index] = 1;
+    }
+
+   private:
+    friend class ChangedArea;
+    Marker(std::span<std::uint8_t> tiles, int columns) : tiles_(tiles), columns_(columns) {}
+    std::span<std::uint8_t> tiles_;
+    int columns_;
+  };
+  // The record is not empty from this call on, whatever the marker marks.
+  Marker marker() {
+    any_ = true;
+    return {tiles_, columns_};
+  }
+
   void mark(int x, int y) {
     assert(x >= 0 && x < width_ && y >= 0 && y < height_);
-    tiles_[static_cast<std::size_t>((y / kTileHeight) * columns_ + x / kTileWidth)] = 1;
-    any_ = true;
+    marker().markTile(x / kTileWidth, y / kTileHeight);
   }
   // Pixels [left, right) of row y; the caller has clipped them.
   void markSpan(int y, int left, int right) {
@@ -59,8 +84,7 @@ class ChangedArea {
   // Whether the pixel at (x, y) is marked, or lies in a marked tile.
   bool covers(int x, int y) const {
     assert(x >= 0 && x < width_ && y >= 0 && y < height_);
-    return whole_ ||
-           tiles_[static_cast<std::size_t>((y / kTileHeight) * columns_ + x / kTileWidth)] != 0;
+    return whole_ || tiles_[TileIndex(x / kTileWidth, y / kTileHeight, columns_)] != 0;
   }
   bool whole() const { return whole_; }
   int width() const { return width_; }
@@ -73,6 +97,11 @@ class ChangedArea {
   void clear();
 
  private:
+  static std::size_t TileIndex(int column, int row, int columns) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+           static_cast<std::size_t>(column);
+  }
+
   int width_ = 0;
   int height_ = 0;
   int columns_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 namespace orbivane::platform {
@@ -76,7 +77,8 @@ TimeOfDay LocalTimeOfDay() {
 
 int MillisecondsUntil(MonotonicClock::time_point deadline, MonotonicClock::time_point now) {
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+  return static_cast<int>(
+      std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace orbivane::platform

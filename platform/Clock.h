@@ -13,7 +13,8 @@ namespace orbivane::platform {
 using MonotonicClock = std::chrono::steady_clock;
 
 // Whole milliseconds from now to deadline, rounded up so that a wait of
-// that long never ends before it; 0 for a deadline passed.
+// that long never ends before it; 0 for a deadline passed, and the largest
+// int for one beyond it.
 int MillisecondsUntil(MonotonicClock::time_point deadline, MonotonicClock::time_point now);
 
 struct TimeOfDay {

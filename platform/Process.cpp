@@ -30,9 +30,21 @@ namespace {
 
 volatile std::sig_atomic_t terminationSignal = 0;
 HostLossAction hostLossAction = nullptr;
+// A pipe that the signals a wait must end for write a byte into, and that
+// every wait watches: a signal ends it at once, even one that came just
+// before the wait began. It is never emptied while the program runs: one
+// byte ends every later wait at once too, until the waits are drained.
+int wakePipe[2] = {-1, -1};
 
 extern "C" void NoteTerminationSignal(int signal) {
   terminationSignal = signal;
+  WakeWaits();
+}
+
+// The pipe's read end, made the first time it is asked for.
+int WakeDescriptor() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = -1;
+  return wakePipe[0];
 }
 
 bool IsNullDevice(const struct stat& status) {
@@ -122,7 +134,35 @@ void IgnoreBrokenPipeSignal() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+void WakeWaits() {
+  int saved = errno;
+  if (wakePipe[1] >= 0 && write(wakePipe[1], "", 1) < 0) {
+    // A full pipe already ends every wait.
+  }
+  errno = saved;
+}
+
+void DrainWakes() {
+  char bytes[64];
+  if (wakePipe[0] >= 0) {
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+}
+
+WaitEnd WaitForReadable(int descriptor, MonotonicClock::time_point deadline) {
+  pollfd watched[2] = {{descriptor, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+  MonotonicClock::time_point now = MonotonicClock::now();
+  timespec timeout = TimespecOf(std::max(deadline - now, MonotonicClock::duration::zero()));
+  int ready = ppoll(watched, 2, &timeout, nullptr);
+  if (ready < 0) return errno == EINTR ? WaitEnd::Woken : WaitEnd::Failed;
+  if (watched[0].revents != 0) return WaitEnd::Readable;
+  if (watched[1].revents != 0) return WaitEnd::Woken;
+  return WaitEnd::TimedOut;
+}
+
 void CatchTerminationSignals() {
+  WakeDescriptor();
   struct sigaction action {};
   action.sa_handler = NoteTerminationSignal;
   sigemptyset(&action.sa_mask);
@@ -156,10 +196,16 @@ void GiveBackDivideErrors() {
 }
 
 ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&input, 1, MillisecondsUntil(deadline, MonotonicClock::now()));
-  if (ready < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::Failed;
-  if (ready == 0) return ReadResult::TimedOut;
+  switch (WaitForReadable(STDIN_FILENO, deadline)) {
+    case WaitEnd::Readable:
+      break;
+    case WaitEnd::Woken:
+      return ReadResult::Interrupted;
+    case WaitEnd::TimedOut:
+      return ReadResult::TimedOut;
+    case WaitEnd::Failed:
+      return ReadResult::Failed;
+  }
   ssize_t got = read(STDIN_FILENO, &byte, 1);
   if (got == 1) return ReadResult::Byte;
   if (got == 0) return ReadResult::EndOfInput;
@@ -169,9 +215,7 @@ ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& 
 }
 
 void SleepUntil(MonotonicClock::time_point deadline) {
-  // MonotonicClock is CLOCK_MONOTONIC on Linux.
-  timespec until = TimespecOf(deadline.time_since_epoch());
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+  WaitForReadable(-1, deadline);
 }
 
 void WriteStandardOutput(std::string_view bytes) {

@@ -48,6 +48,18 @@ void CatchTerminationSignals();
 // The termination signal received, or 0 when none.
 int PendingTerminationSignal();
 
+// Ends every wait that is waiting now or begins later, until DrainWakes:
+// for a signal handler (it is async-signal-safe) whose signal the program
+// must see at once.
+void WakeWaits();
+// Later waits wait again; the signals' own flags keep what they said.
+void DrainWakes();
+
+enum class WaitEnd { Readable, Woken, TimedOut, Failed };
+// Waits until descriptor (none when negative) can be read, WakeWaits is
+// called, or deadline; Failed leaves the reason in errno.
+WaitEnd WaitForReadable(int descriptor, MonotonicClock::time_point deadline);
+
 // The processor's divide error (SIGFPE) calls trap in the signal handler.
 // programFault says whether it is the fault of a division in the program's
 // own code, on the thread that routed the trap and outside any host call:
@@ -84,7 +96,8 @@ enum class ReadResult { Byte, EndOfInput, TimedOut, Interrupted, Failed };
 // leaves the reason in errno.
 ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& byte);
 
-// Sleep until deadline on the monotonic clock; a signal ends the sleep early.
+// Sleep until deadline on the monotonic clock; a termination signal ends
+// the sleep early.
 void SleepUntil(MonotonicClock::time_point deadline);
 
 // Write bytes to standard output, or error, unchanged; a write that fails

@@ -98,10 +98,10 @@ class Surface {
   // discards what was typed ahead).
   virtual void discardTypedKeys() {}
 
-  // Block until a host event may be waiting or until deadline, whichever
-  // comes first; never later than deadline. The run time cuts its waits
-  // into slices, so deadline is never far off and a termination signal is
-  // seen in time even where a signal does not end the wait.
+  // Block until a host event may be waiting, WakeWaits() is called (a
+  // termination signal) or deadline comes, whichever is first; never later
+  // than deadline. The run time does not cut its waits short: deadline may
+  // be far off, or the end of time while the show is held.
   virtual void waitForEvents(MonotonicClock::time_point deadline) = 0;
 
   // Whether waitForEvents() ends at once when a key, a host event or a

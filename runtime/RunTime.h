@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/DisplayMemory.h"
 #include "platform/Keyboard.h"
@@ -19,6 +20,7 @@
 #include "platform/Surface.h"
 #include "platform/keys/KeyScript.h"
 #include "runtime/errors/ErrorState.h"
+#include "runtime/keyboard/KeyFeed.h"
 #include "runtime/screen/ScreenState.h"
 #include "runtime/surface/SurfaceDriver.h"
 
@@ -66,6 +68,9 @@ struct KeyboardState {
   std::function<void()> afterTypedKeys;
   // Told of every poll and what it found.
   platform::keys::KeyScriptRecorder* recorder = nullptr;
+  // Asked at every poll after the typed keys, in order, before the
+  // display's keys.
+  std::vector<KeyFeed*> feeds;
   bool enhanced = false;
   // Polls in a row that found no key while nothing was drawn.
   int emptyPolls = 0;

@@ -7,6 +7,7 @@
 #include "platform/Process.h"
 #include "surfaces/memory/MemorySurface.h"
 #include "surfaces/terminal/TerminalSurface.h"
+#include "surfaces/window/GivenWindowSurface.h"
 #include "surfaces/window/WindowIcon.h"
 #include "surfaces/window/WindowSurface.h"
 
@@ -20,6 +21,11 @@ SurfacePointer OpenWindow(const SurfaceRequest& request) {
   return std::make_unique<WindowSurface>(WindowOptions{
       request.fullScreen, ProgramIcon(), request.shape.value_or(PictureShape::Monitor),
       request.scale, request.adapter.value_or(Adapter::Ega)});
+}
+
+SurfacePointer OpenGivenWindow(const SurfaceRequest& request) {
+  return std::make_unique<GivenWindowSurface>(*request.drawInto, request.scale,
+                                              request.adapter.value_or(Adapter::Ega));
 }
 
 SurfacePointer OpenTerminal(const SurfaceRequest& request) {
@@ -71,16 +77,49 @@ SurfacePointer OpenAutomatically(const SurfaceRequest& request) {
   return nullptr;
 }
 
+constexpr const char* kScreensaverWindow = "XSCREENSAVER_WINDOW";
+
+// The window given to draw into, if the options allow one.
+SurfacePointer OpenGivenWindow(const SurfaceRequest& request, std::string& error) {
+  if (request.choice != SurfaceChoice::Automatic && request.choice != SurfaceChoice::Window) {
+    error = "--root and --window-id draw into an X window: leave out --display";
+    return nullptr;
+  }
+  if (request.fullScreen) {
+    error = "a window given to draw into keeps its size: leave out --full-screen";
+    return nullptr;
+  }
+  return Open(OpenGivenWindow, request, error);
+}
+
 }  // namespace
 
+bool FollowScreensaverHost(SurfaceRequest& request, std::string& error) {
+  const char* named = std::getenv(kScreensaverWindow);
+  if (named == nullptr || *named == '\0') return true;
+  bool rootAsked = request.drawInto && request.drawInto->root;
+  bool nothingAsked =
+      !request.drawInto && request.choice == SurfaceChoice::Automatic && !request.fullScreen;
+  if (!rootAsked && !nothingAsked) return true;
+  std::optional<std::uint32_t> id = window::WindowIdNamed(named);
+  if (!id) {
+    error = std::string(kScreensaverWindow) + " is '" + Printable(named) + "', not a window id";
+    return false;
+  }
+  request.drawInto = window::TargetWindow{false, *id};
+  return true;
+}
+
 std::unique_ptr<Surface> OpenSurface(const SurfaceRequest& request, std::string& error) {
+  if (request.drawInto) return OpenGivenWindow(request, error);
   switch (request.choice) {
     case SurfaceChoice::Offscreen:
       if (request.keysFromDisplay) {
         error = "--display=offscreen has no keys of its own: leave out --keys-from-display";
         return nullptr;
       }
-      if (QueryHandleKind(0) == HandleKind::Console) {
+      // A show that plays itself takes no keys from standard input.
+      if (!request.autoplay && QueryHandleKind(0) == HandleKind::Console) {
         error = "--display=offscreen takes its keys from standard input: redirect it";
         return nullptr;
       }

@@ -11,6 +11,7 @@
 #include "platform/Surface.h"
 #include "surfaces/terminal/GraphicsKind.h"
 #include "surfaces/window/Scaling.h"
+#include "surfaces/window/TargetWindow.h"
 
 namespace orbivane::platform {
 
@@ -32,7 +33,20 @@ struct SurfaceRequest {
   std::optional<PictureShape> shape;
   // Keys from the surface even when standard input is redirected.
   bool keysFromDisplay = false;
+  // Nobody types: the show plays itself, and the offscreen display needs
+  // no keys on standard input.
+  bool autoplay = false;
+  // An X window of another program's to draw into; none: a surface of the
+  // program's own.
+  std::optional<window::TargetWindow> drawInto;
 };
+
+// A screensaver host names the window its screensaver draws into in the
+// environment's XSCREENSAVER_WINDOW. That window stands for the root window
+// (it is the host's virtual root), and is drawn into when no display or
+// window is asked for. False, with the reason in error, when the variable
+// names no window.
+bool FollowScreensaverHost(SurfaceRequest& request, std::string& error);
 
 // The surface asked for; nothing, with the reason in error, when the one
 // named cannot be had or does not fit the other options. The automatic

@@ -42,6 +42,11 @@ void KeyScript::addEmptyPolls(std::uint32_t count) {
   steps_.push_back({count, 0});
 }
 
+void KeyScript::append(const KeyScript& more) {
+  assert(next_ == 0 && emptyPollsTaken_ == 0);
+  steps_.insert(steps_.end(), more.steps_.begin(), more.steps_.end());
+}
+
 PolledKey KeyScript::takePoll() {
   assert(!over());
   const Step& step = steps_[next_];

@@ -32,6 +32,8 @@ class KeyScript {
  public:
   void addKey(std::uint8_t key) { steps_.push_back({0, key}); }
   void addEmptyPolls(std::uint32_t count);
+  // The polls of more after those of this script. Only before any poll.
+  void append(const KeyScript& more);
 
   // Every poll of the script has been taken (at once for an empty script).
   bool over() const { return next_ == steps_.size(); }

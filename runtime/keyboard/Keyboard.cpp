@@ -16,8 +16,11 @@ namespace {
 
 using Clock = SurfaceDriver::Clock;
 
-// Slices of a wait for redirected input, so the surface is still served.
+// Slices of a wait for redirected input, so that a surface with events of
+// its own (a window, a terminal) is still served; one without (in memory
+// only) has nothing to serve, and a termination signal ends any wait.
 constexpr auto kInputSlice = std::chrono::milliseconds(10);
+constexpr auto kInputSliceUnserved = std::chrono::seconds(1);
 // How long a poll of a program seen doing nothing but poll waits for a key:
 // long where a key ends the display's waits at once; otherwise short, so
 // the program still runs on.
@@ -29,7 +32,9 @@ std::string ReadRedirectedKey(RunTime& run) {
     run.driver.pollForKey();
     run.driver.endProgramIfHostAsks();
     std::uint8_t byte = 0;
-    switch (platform::ReadStandardInput(Clock::now() + kInputSlice, byte)) {
+    Clock::duration slice = run.display.waitsEndOnEvents() ? Clock::duration(kInputSlice)
+                                                           : Clock::duration(kInputSliceUnserved);
+    switch (platform::ReadStandardInput(Clock::now() + slice, byte)) {
       case platform::ReadResult::Byte:
         return std::string(1, static_cast<char>(byte));
       case platform::ReadResult::EndOfInput:
@@ -45,12 +50,21 @@ std::string ReadRedirectedKey(RunTime& run) {
   }
 }
 
+// A poll that a script or a feed answers: one that gets no key serves the
+// surface, as the display's own polls do (on the help screen nothing else
+// would). A key is acted upon at once, before the screen it ends is shown:
+// the help screen such a key leaves never flashes up, and the show's frames
+// serve the surface as they pace.
+void ServeAnsweredPoll(RunTime& run, bool keyGiven) {
+  if (!keyGiven) run.driver.pollForKey();
+  run.driver.endProgramIfHostAsks();
+}
+
 // A script's keys never wait: each poll takes the next of them at once.
 std::string TypedKey(RunTime& run) {
-  run.driver.pollForKey();
-  run.driver.endProgramIfHostAsks();
   run.keyboard.emptyPolls = 0;
   platform::keys::PolledKey key = run.keyboard.typedKeys.takePoll();
+  ServeAnsweredPoll(run, key.has_value());
   return key ? std::string(1, static_cast<char>(*key)) : std::string();
 }
 
@@ -86,36 +100,61 @@ platform::keys::PolledKey ScriptedKey(const std::string& text) {
   return text.size() == 1 ? static_cast<std::uint8_t>(text[0]) : std::uint8_t{0};
 }
 
-std::string NextKey(RunTime& run) {
-  KeyboardState& keyboard = run.keyboard;
-  if (run.facts.noScreen && run.handles.inputIsNullDevice)
-    RaiseError(ErrorNumber::DeviceUnavailable);
-  if (!keyboard.typedKeys.over()) return TypedKey(run);
-  if (keyboard.afterTypedKeys) {
-    std::exchange(keyboard.afterTypedKeys, nullptr)();
-    run.driver.pumpNow();
-  }
-  if (run.handles.inputRedirected) return ReadRedirectedKey(run);
+// Once, at the first poll after the typed keys: what the run asked for
+// there, seen by this very poll.
+void AfterTypedKeys(RunTime& run) {
+  if (!run.keyboard.afterTypedKeys) return;
+  std::exchange(run.keyboard.afterTypedKeys, nullptr)();
+  run.driver.pumpNow();
+}
 
+// The first feed's answer.
+std::optional<std::string> FedKey(RunTime& run) {
+  for (KeyFeed* feed : run.keyboard.feeds) {
+    if (std::optional<std::string> key = feed->keyAt(run.pacing.programTime)) {
+      ServeAnsweredPoll(run, !key->empty());
+      return key;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string DisplayKey(RunTime& run) {
+  if (run.handles.inputRedirected) return ReadRedirectedKey(run);
   IdleIfSpinning(run);
   run.driver.pollForKey();
   run.driver.endProgramIfHostAsks();
-  std::optional<platform::KeyStroke> key = keyboard.keys.pop();
+  std::optional<platform::KeyStroke> key = run.keyboard.keys.pop();
   if (!key) {
     NoteEmptyPoll(run);
     return {};
   }
-  keyboard.emptyPolls = 0;
-  return KeyText(*key, keyboard.enhanced);
+  return KeyText(*key, run.keyboard.enhanced);
 }
 
 }  // namespace
 
 std::string PollKey() {
   RunTime& run = CurrentRunTime();
+  if (run.facts.noScreen && run.handles.inputIsNullDevice)
+    RaiseError(ErrorNumber::DeviceUnavailable);
   platform::keys::KeyScriptRecorder* recorder = run.keyboard.recorder;
   if (recorder != nullptr) recorder->pollBegins();
-  std::string key = NextKey(run);
+  std::string key;
+  if (!run.keyboard.typedKeys.over()) {
+    key = TypedKey(run);
+  } else {
+    AfterTypedKeys(run);
+    if (std::optional<std::string> fed = FedKey(run)) {
+      key = std::move(*fed);
+    } else {
+      key = DisplayKey(run);
+    }
+  }
+  if (!key.empty()) {
+    run.keyboard.emptyPolls = 0;
+    for (KeyFeed* feed : run.keyboard.feeds) feed->delivered(key);
+  }
   if (recorder != nullptr) recorder->polled(ScriptedKey(key));
   return key;
 }

@@ -51,6 +51,7 @@ void StartRuntime(RunTime& run, const RunHooks& hooks) {
   HandleKind input = hooks.keysFromDisplay ? HandleKind::Console : platform::QueryHandleKind(0);
   run.handles = {input != HandleKind::Console, output != HandleKind::Console,
                  input == HandleKind::NullDevice};
+  run.keyboard.feeds = hooks.keyFeeds;
   if (!run.facts.noScreen) {
     platform::IgnoreInterruptSignal();
     run.keyboard.enhanced = run.facts.report.enhancedKeyboard;

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/DisplayMemory.h"
 #include "platform/ProgramTime.h"
 #include "platform/Surface.h"
 #include "platform/keys/KeyScript.h"
+#include "runtime/keyboard/KeyFeed.h"
 
 namespace orbivane {
 
@@ -46,6 +48,9 @@ struct RunHooks {
   std::function<void()> afterTypedKeys;
   // Told of every key poll and what it found: a link to the run so far.
   platform::keys::KeyScriptRecorder* recorder = nullptr;
+  // Keys pressed by others than the person at the display (the show
+  // playing itself), asked once the typed keys are over.
+  std::vector<KeyFeed*> keyFeeds;
 };
 
 // StartRuntime, the main routine, delivery of its errors and the end

@@ -79,43 +79,100 @@ void DrawRun(platform::IndexedPlane& plane, const ClipRect& clip, int x1, int x2
 
 namespace {
 
-// Calls mark(first, last) for each run of rows first..last of a line that
-// lies in one row of tiles; rows count from 0 at y1 in the direction yStep.
-template <typename Mark>
-void ForEachTileRow(int y1, int yStep, int rows, Mark mark) {
-  constexpr int kTileHeight = platform::ChangedArea::kTileHeight;
-  for (int k = 0; k <= rows;) {
-    int y = y1 + yStep * k;
-    int rowsAfter = yStep > 0 ? kTileHeight - 1 - y % kTileHeight : y % kTileHeight;
-    int last = std::min(rows, k + rowsAfter);
-    mark(k, last);
-    k = last + 1;
+// Marks the tiles of the pixels StepLine sets, a block of the line at a
+// time: the steps along its long axis that lie in one column of tiles (a
+// mostly horizontal line) or one row of tiles (a mostly vertical one).
+// Across, a line moves by at most one pixel a step, so a block's pixels
+// lie in the tiles from that of its first pixel to that of its last; a
+// block no longer than two tiles across reaches three tiles at most, so
+// those two and the one halfway between are all of them. The closed form
+// of the stepping gives the two pixels: the pixel k steps along lies
+// floor((4k·across + 3·along) / (4·along)) steps across. From one block to
+// the next that numerator grows by the same amount, so the loop keeps it
+// as quotient and remainder and divides nothing. Kept out of the stepping
+// loop, whose branches it would otherwise slow. Steep: the long axis is y.
+template <bool Steep>
+void MarkSteps(const Segment& s, int along, int across, int yStep, platform::ChangedArea& changed) {
+  using platform::ChangedArea;
+  constexpr int kTileAlong = Steep ? ChangedArea::kTileHeight : ChangedArea::kTileWidth;
+  constexpr int kTileAcross = Steep ? ChangedArea::kTileWidth : ChangedArea::kTileHeight;
+  static_assert(kTileAlong <= 2 * kTileAcross);
+  const int alongStart = Steep ? s.y1 : s.x1;
+  const int alongWay = Steep ? yStep : 1;
+  const int acrossStart = Steep ? s.x1 : s.y1;
+  const int acrossWay = Steep ? 1 : yStep;
+  const ChangedArea::Marker marker = changed.marker();
+  // Coordinates inside the plane are not negative: as unsigned, they
+  // divide by a shift.
+  auto tileAcross = [&](int steps) {
+    return static_cast<int>(static_cast<unsigned>(acrossStart + acrossWay * steps) / kTileAcross);
+  };
+  int tile = static_cast<int>(static_cast<unsigned>(alongStart) / kTileAlong);
+  auto markBlock = [&](int acrossFirst, int acrossLast) {
+    const int first = tileAcross(acrossFirst);
+    const int last = tileAcross(acrossLast);
+    for (int t : {first, (first + last) / 2, last}) {
+      if constexpr (Steep) {
+        marker.markTile(t, tile);
+      } else {
+        marker.markTile(tile, t);
+      }
+    }
+    tile += alongWay;
+  };
+  // The end points lie inside the plane: the products stay far inside int.
+  const int denominator = 4 * along;
+  const int perStep = 4 * across;
+  // Steps from the first pixel to the first of the next block.
+  const int inTile = alongStart % kTileAlong;
+  int next = alongWay > 0 ? kTileAlong - inTile : inTile + 1;
+  const int numerator = next * perStep + 3 * along;
+  int quotient = numerator / denominator;
+  int remainder = numerator % denominator;
+  const int blockQuotient = kTileAlong * perStep / denominator;
+  const int blockRemainder = kTileAlong * perStep % denominator;
+  int acrossFirst = 0;
+  for (; next <= along; next += kTileAlong) {
+    // One step back along is one back across where the remainder cannot
+    // pay for a step.
+    markBlock(acrossFirst, quotient - (remainder < perStep ? 1 : 0));
+    acrossFirst = quotient;
+    remainder += blockRemainder;
+    // All ones when the remainder reaches the denominator, else zero: a
+    // branch here would go either way as often.
+    const int carry = (denominator - 1 - remainder) >> 31;
+    quotient += blockQuotient - carry;
+    remainder -= carry & denominator;
   }
+  markBlock(acrossFirst, across);
 }
 
-// Marks the pixels StepLine sets, from the closed form of its stepping, a
-// row of tiles at a time: x never falls along the line, so what it sets in
-// one row of tiles lies between its first and its last column there. Kept
-// out of the stepping loops, whose branches it would otherwise slow.
-void MarkSteps(const Segment& s, int dx, int n, int yStep, platform::ChangedArea& changed) {
-  // The end points lie inside the plane: the products stay far inside int.
-  if (n < dx) {
-    // Row r starts at the first column k with (4kn + 3dx) / 4dx >= r.
-    auto rowStart = [&](int r) {
-      if (r == 0) return 0;
-      int above = 4 * dx * r - 3 * dx;
-      return std::min(dx + 1, (above + 4 * n - 1) / (4 * n));
-    };
-    ForEachTileRow(s.y1, yStep, n, [&](int first, int last) {
-      changed.markSpan(s.y1 + yStep * first, s.x1 + rowStart(first), s.x1 + rowStart(last + 1));
-    });
-    return;
+// The error term of the stepping: where it starts, and what a step adds
+// to it when it goes along only (stay) or across as well (turn).
+struct ErrorTerm {
+  int start;
+  int stay;
+  int turn;
+};
+
+// Sets the pixel under pixel and the steps pixels after it: each step goes
+// along, and across as well where the error term is not negative. The last
+// pixel is set after the loop, so the pointer never steps beyond the line.
+void Walk(std::uint8_t* pixel, int steps, ErrorTerm term, std::ptrdiff_t along,
+          std::ptrdiff_t across, std::uint8_t colour) {
+  const std::ptrdiff_t diagonal = along + across;
+  int error = term.start;
+  for (int k = 0; k < steps; ++k) {
+    *pixel = colour;
+    if (error >= 0) {
+      error += term.turn;
+      pixel += diagonal;
+    } else {
+      error += term.stay;
+      pixel += along;
+    }
   }
-  // Row k's pixel is at column (4k·dx + 3n) / 4n.
-  auto column = [&](int k) { return (4 * k * dx + 3 * n) / (4 * n); };
-  ForEachTileRow(s.y1, yStep, n, [&](int first, int last) {
-    changed.markSpan(s.y1 + yStep * first, s.x1 + column(first), s.x1 + column(last) + 1);
-  });
+  *pixel = colour;
 }
 
 }  // namespace
@@ -130,51 +187,31 @@ void StepLine(platform::IndexedPlane& plane, Segment s, std::uint8_t colour,
   const int dy = s.y2 - s.y1;
   const int n = std::abs(dy);
   const std::ptrdiff_t rowStep = dy >= 0 ? plane.pitch() : -plane.pitch();
-  // An index rather than a pointer: after the last pixel it may step past
-  // the plane, and is never used again.
-  std::uint8_t* const bytes = plane.bytes().data();
-  std::ptrdiff_t pixel = std::ptrdiff_t{s.y1} * plane.pitch() + s.x1;
-
   const int yStep = dy >= 0 ? 1 : -1;
+  std::uint8_t* pixel = &plane.at(s.x1, s.y1);
 
   // Horizontal: one run.
   if (n == 0) {
-    std::memset(bytes + pixel, colour, static_cast<std::size_t>(dx) + 1);
+    std::memset(pixel, colour, static_cast<std::size_t>(dx) + 1);
     changed.markSpan(s.y1, s.x1, s.x2 + 1);
     return;
   }
   // Vertical: one column.
   if (dx == 0) {
-    for (int k = 0; k <= n; ++k, pixel += rowStep) bytes[pixel] = colour;
+    for (int k = 0; k < n; ++k, pixel += rowStep) *pixel = colour;
+    *pixel = colour;
     changed.markRect({s.x1, std::min(s.y1, s.y2), s.x1 + 1, std::max(s.y1, s.y2) + 1});
     return;
   }
-  MarkSteps(s, dx, n, yStep, changed);
   // Mostly horizontal: one pixel per column.
   if (n < dx) {
-    int error = 4 * n - dx;
-    for (int k = 0; k <= dx; ++k, ++pixel) {
-      bytes[pixel] = colour;
-      if (error >= 0) {
-        error += 4 * n - 4 * dx;
-        pixel += rowStep;
-      } else {
-        error += 4 * n;
-      }
-    }
+    MarkSteps<false>(s, dx, n, yStep, changed);
+    Walk(pixel, dx, {4 * n - dx, 4 * n, 4 * n - 4 * dx}, 1, rowStep, colour);
     return;
   }
   // Mostly vertical, diagonals included: one pixel per row.
-  int error = 4 * dx - n;
-  for (int k = 0; k <= n; ++k, pixel += rowStep) {
-    bytes[pixel] = colour;
-    if (error >= 0) {
-      error += 4 * dx - 4 * n;
-      ++pixel;
-    } else {
-      error += 4 * dx;
-    }
-  }
+  MarkSteps<true>(s, n, dx, yStep, changed);
+  Walk(pixel, n, {4 * dx - n, 4 * dx, 4 * dx - 4 * n}, rowStep, 1, colour);
 }
 
 }  // namespace orbivane

@@ -10,9 +10,6 @@ namespace orbivane {
 namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-// Waits are cut into slices so a termination signal is seen promptly even
-// by a surface whose wait a signal does not interrupt.
-constexpr auto kLongestWait = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -64,7 +61,9 @@ void SurfaceDriver::presentIfDue(Clock::time_point now) {
 }
 
 SurfaceDriver::Clock::time_point SurfaceDriver::nextWake(Clock::time_point deadline) const {
-  Clock::time_point wake = std::min(deadline, Clock::now() + kLongestWait);
+  // A termination signal ends every surface's wait: no wait is cut short
+  // to look for one.
+  Clock::time_point wake = deadline;
   if (unpresented()) wake = std::min(wake, lastPresent_ + display_.presentInterval());
   return wake;
 }

@@ -1,5 +1,7 @@
 #include "surfaces/memory/MemorySurface.h"
 
+#include <algorithm>
+
 #include "platform/Process.h"
 
 namespace orbivane::platform {
@@ -21,6 +23,11 @@ HostEvents MemorySurface::pump(KeyQueue& keys) {
 void MemorySurface::waitForEvents(MonotonicClock::time_point deadline) {
   if (!typed_.empty() || closeRequested_) return;
   ++waits_;
+  // The end of a hold or a pause is an event of this surface: the wait ends
+  // there.
+  for (MonotonicClock::time_point end : {holdEnd_, pauseEnd_}) {
+    if (end > MonotonicClock::now()) deadline = std::min(deadline, end);
+  }
   SleepUntil(deadline);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/Messages.h"
+#include "platform/Process.h"
 #include "platform/Timespec.h"
 #include "surfaces/terminal/ImageProtocol.h"
 #include "surfaces/terminal/ProtocolQuery.h"
@@ -35,16 +36,20 @@ volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t stopAsked = 0;
 volatile std::sig_atomic_t continued = 0;
 
+// Each ends the wait it interrupts, or the next one, so pump sees it.
 extern "C" void NoteResize(int) {
   resized = 1;
+  WakeWaits();
 }
 
 extern "C" void NoteStop(int) {
   stopAsked = 1;
+  WakeWaits();
 }
 
 extern "C" void NoteContinue(int) {
   continued = 1;
+  WakeWaits();
 }
 
 // Errors that say the terminal has gone (hung up, its window closed).
@@ -187,6 +192,8 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
   HostEvents events;
   // Before the take-over the terminal's input is still the user's.
   if (memory_ == nullptr || restored_) return events;
+  // The flags below, and the run time's, keep what the signals said.
+  DrainWakes();
   if (resized != 0) {
     resized = 0;
     size_ = QuerySize(descriptor_);
@@ -312,10 +319,8 @@ void TerminalSurface::waitForEvents(MonotonicClock::time_point deadline) {
   if (linesPending_) until = std::min(until, lastChange_ + kSettleTime);
   MonotonicClock::time_point now = MonotonicClock::now();
   if (until <= now) return;
-  timespec timeout = TimespecOf(until - now);
-  pollfd input{descriptor_, POLLIN, 0};
   bool listening = memory_ != nullptr && !restored_ && wantsInput_;
-  ppoll(listening ? &input : nullptr, listening ? 1 : 0, &timeout, nullptr);
+  WaitForReadable(listening ? descriptor_ : -1, until);
 }
 
 void TerminalSurface::write(const std::string& bytes) {

@@ -38,15 +38,18 @@ EM_JS(int, orbivane_page_hidden, (), {
 });
 
 // Gives the browser its turn for at most milliseconds, or until
-// orbivane_wake_sleeper() is called.
+// orbivane_wake_sleeper() is called or the page is hidden or shown.
 EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds), {
   await new Promise(function (resolve) {
-    var timer = setTimeout(function () { Module.wakeSleeper = null; resolve(); }, milliseconds);
+    var shownOrHidden = function () { if (Module.wakeSleeper) Module.wakeSleeper(); };
+    var timer = setTimeout(function () { Module.wakeSleeper(); }, milliseconds);
     Module.wakeSleeper = function () {
       Module.wakeSleeper = null;
       clearTimeout(timer);
+      document.removeEventListener('visibilitychange', shownOrHidden);
       resolve();
     };
+    document.addEventListener('visibilitychange', shownOrHidden);
   });
 });
 

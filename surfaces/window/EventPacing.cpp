@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -22,6 +23,9 @@ constexpr auto kFullPumpInterval = milliseconds(20);
 // run time pumps several times around each of its millisecond waits, and a
 // key that arrives meanwhile still ends the next wait at once.
 constexpr auto kQuietTrust = microseconds(250);
+// Without the connection to watch, SDL waits; a signal is seen after a
+// slice at most.
+constexpr auto kSdlWaitSlice = milliseconds(50);
 
 bool Readable(int connection) {
   pollfd watch{connection, POLLIN, 0};
@@ -77,23 +81,28 @@ void EventPacer::waitUntil(MonotonicClock::time_point wake) {
   MonotonicClock::time_point now = MonotonicClock::now();
   if (wake <= now) return;
   if (connection_ >= 0) {
-    timespec timeout = TimespecOf(wake - now);
-    pollfd watch{connection_, POLLIN, 0};
-    if (ppoll(&watch, 1, &timeout, nullptr) == 0) {
-      quietAt_ = MonotonicClock::now();
-    } else {
-      connectionReadable_ = true;
+    switch (WaitForReadable(connection_, wake)) {
+      case WaitEnd::TimedOut:
+        quietAt_ = MonotonicClock::now();
+        break;
+      case WaitEnd::Readable:
+      case WaitEnd::Failed:
+        connectionReadable_ = true;
+        break;
+      case WaitEnd::Woken:
+        break;
     }
     return;
   }
-  auto whole = std::chrono::duration_cast<milliseconds>(wake - now);
+  // SDL's own wait cannot watch for a signal: it waits a slice at a time.
+  auto whole = std::chrono::duration_cast<milliseconds>(std::min<MonotonicClock::duration>(wake - now, kSdlWaitSlice));
   if (whole.count() >= 1) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(whole.count())) == 1) held_.push_back(event);
     return;
   }
   // SDL waits in whole milliseconds; the rest of one is slept.
-  SleepUntil(wake);
+  SleepUntil(std::min(wake, now + kSdlWaitSlice));
 }
 
 }  // namespace orbivane::platform::window

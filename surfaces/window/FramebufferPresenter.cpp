@@ -39,18 +39,33 @@ void FramebufferPresenter::present(SDL_Window* window, const IndexedSource& pict
     sharedTried_ = true;
     shared_.attach(window);
   }
-  if (!shared_.attached() || !presentShared(window, picture, palette, changed, notice)) {
+  int width = 0;
+  int height = 0;
+  if (shared_.attached()) SDL_GetWindowSizeInPixels(window, &width, &height);
+  if (!shared_.attached() || !presentShared(width, height, picture, palette, changed, notice)) {
     presentSurface(window, picture, palette, changed, notice, problems);
   }
 }
 
+bool FramebufferPresenter::attach(const char* displayName, std::uint32_t window) {
+  sharedTried_ = true;
+  wholeFrameDue_ = true;
+  return shared_.attach(displayName, window);
+}
+
+void FramebufferPresenter::present(int width, int height, const IndexedSource& picture,
+                                   const Palette& palette, const ChangedArea& changed) {
+  if (shared_.attached()) presentShared(width, height, picture, palette, changed, {});
+}
+
 // A server that cannot take the image (one on another machine, which
 // offers shared memory all the same) is served through SDL from then on.
-bool FramebufferPresenter::presentShared(SDL_Window* window, const IndexedSource& picture,
+bool FramebufferPresenter::presentShared(int width, int height, const IndexedSource& picture,
                                          const Palette& palette, const ChangedArea& changed,
                                          const std::string& notice) {
   Frame frame;
-  SDL_GetWindowSizeInPixels(window, &frame.width, &frame.height);
+  frame.width = width;
+  frame.height = height;
   if (frame.width <= 0 || frame.height <= 0) return true;
   std::uint32_t* pixels = shared_.pixels(frame.width, frame.height, frame.fresh);
   if (pixels == nullptr) {

@@ -3,14 +3,17 @@
 // Shows the picture in a framebuffer of the window's, which the window
 // system takes from shared memory: on X an image of the presenter's own,
 // handed over without waiting for the copy, elsewhere the framebuffer SDL
-// keeps for the window. The rectangles of the picture that changed are
-// converted and scaled in one pass straight into the framebuffer, and only
+// keeps for the window. An X window that another program made is drawn
+// into through the presenter's image the same way. The rectangles of the
+// picture that changed are converted and scaled in one pass straight into
+// the framebuffer, and only
 // the window pixels they cover are handed to the window system. The
 // notice line is drawn over the picture in the same pass: only its place,
 // and the place a line leaves, are redrawn for it.
 
 #include <SDL_video.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,12 @@ class FramebufferPresenter {
   // the line over it (code page 437 codes), empty for none.
   void present(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
                const ChangedArea& changed, const std::string& notice, ProblemLog& problems);
+  // Draws into window, an X window of the display named that the program
+  // did not make; false when it cannot take the presenter's pixels.
+  bool attach(const char* displayName, std::uint32_t window);
+  // Into the window attached, whose size is width × height, without a notice.
+  void present(int width, int height, const IndexedSource& picture, const Palette& palette,
+               const ChangedArea& changed);
   // The next present redraws the whole window: it was exposed or resized.
   void redrawAll() { wholeFrameDue_ = true; }
   // Whether presents leave the window's SDL connection alone.
@@ -53,7 +62,7 @@ class FramebufferPresenter {
     std::uint32_t paper = 0;
   };
   // False when the shared image cannot be had.
-  bool presentShared(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
+  bool presentShared(int width, int height, const IndexedSource& picture, const Palette& palette,
                      const ChangedArea& changed, const std::string& notice);
   void presentSurface(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
                       const ChangedArea& changed, const std::string& notice, ProblemLog& problems);

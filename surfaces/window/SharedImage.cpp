@@ -11,6 +11,7 @@
 #include <sys/shm.h>
 
 #include <bit>
+#include <cstdlib>
 #endif
 
 namespace orbivane::platform::window {
@@ -19,11 +20,19 @@ namespace orbivane::platform::window {
 namespace {
 
 // Set while a segment is being attached: a server on another machine
-// refuses it, which must not end the program as other X errors do.
+// refuses it, which must not end the program as other X errors do. Errors
+// of other requests that arrive meanwhile go to the handler kept.
 bool attachRefused = false;
-int NoteRefusal(Display*, XErrorEvent*) {
-  attachRefused = true;
-  return 0;
+int shmRequestCode = 0;
+// The attach request's number within the extension's (X_ShmAttach).
+constexpr int kShmAttach = 1;
+XErrorHandler keptHandler = nullptr;
+int NoteRefusal(Display* display, XErrorEvent* error) {
+  if (error->request_code == shmRequestCode && error->minor_code == kShmAttach) {
+    attachRefused = true;
+    return 0;
+  }
+  return keptHandler != nullptr ? keptHandler(display, error) : 0;
 }
 
 // The shift of an 8-bit channel mask, or -1 for any other mask.
@@ -47,6 +56,10 @@ struct SharedImage::X {
   XShmSegmentInfo segment{};
   XImage* image = nullptr;
   bool copying = false;  // the server may still be reading the image
+  // The pixels travel over the connection: the server offers no shared
+  // memory, or refuses it, and the window is one given to draw into.
+  bool sent = false;
+  bool mayBeSent = false;
 
   ~X() {
     freeImage();
@@ -56,6 +69,11 @@ struct SharedImage::X {
 
   void freeImage() {
     if (image == nullptr) return;
+    if (sent) {
+      XDestroyImage(image);  // frees its pixels too
+      image = nullptr;
+      return;
+    }
     XShmDetach(display, &segment);
     XDestroyImage(image);  // leaves the shared pixels alone
     shmdt(segment.shmaddr);
@@ -65,6 +83,28 @@ struct SharedImage::X {
 
   bool makeImage(int width, int height) {
     freeImage();
+    if (!sent && makeSharedImage(width, height)) return true;
+    if (!mayBeSent) return false;
+    sent = true;
+    return makeSentImage(width, height);
+  }
+
+  bool makeSentImage(int width, int height) {
+    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr) return false;
+    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
+      XDestroyImage(image);
+      image = nullptr;
+      return false;
+    }
+    // XDestroyImage frees the pixels with free().
+    image->data = static_cast<char*>(std::calloc(
+        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height), 1));
+    return image->data != nullptr;
+  }
+
+  bool makeSharedImage(int width, int height) {
     image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
                             &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image == nullptr) return false;
@@ -86,10 +126,13 @@ struct SharedImage::X {
     segment.shmaddr = image->data = static_cast<char*>(memory);
     segment.readOnly = False;
     attachRefused = false;
-    XErrorHandler kept = XSetErrorHandler(NoteRefusal);
+    int event = 0;
+    int error = 0;
+    XQueryExtension(display, "MIT-SHM", &shmRequestCode, &event, &error);
+    keptHandler = XSetErrorHandler(NoteRefusal);
     XShmAttach(display, &segment);
     XSync(display, False);
-    XSetErrorHandler(kept);
+    XSetErrorHandler(keptHandler);
     // Both sides hold the segment now: it goes when the last lets go.
     shmctl(segment.shmid, IPC_RMID, nullptr);
     if (attachRefused) {
@@ -104,7 +147,7 @@ struct SharedImage::X {
   // The last copy is finished once its completion event is in, or once the
   // server has answered everything sent before it.
   void finishCopy() {
-    if (!copying) return;
+    if (!copying || sent) return;
     XEvent event;
     if (XCheckTypedEvent(display, completion, &event) == False) {
       XSync(display, False);
@@ -125,14 +168,24 @@ bool SharedImage::attach(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
     return false;
   }
-  Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
+  return attachTo(DisplayString(info.info.x11.display), info.info.x11.window, false);
+}
+
+bool SharedImage::attach(const char* displayName, std::uint32_t window) {
+  release();
+  return attachTo(displayName, window, true);
+}
+
+bool SharedImage::attachTo(const char* displayName, unsigned long window, bool mayBeSent) {
+  Display* display = XOpenDisplay(displayName);
   if (display == nullptr) return false;
   auto x = std::make_unique<X>();
   x->display = display;
-  x->window = info.info.x11.window;
+  x->window = window;
+  x->mayBeSent = mayBeSent;
+  x->sent = XShmQueryExtension(display) == False;
   XWindowAttributes attributes;
-  if (XShmQueryExtension(display) == False ||
-      XGetWindowAttributes(display, x->window, &attributes) == 0) {
+  if ((x->sent && !mayBeSent) || XGetWindowAttributes(display, x->window, &attributes) == 0) {
     return false;
   }
   x->visual = attributes.visual;
@@ -150,7 +203,7 @@ bool SharedImage::attach(SDL_Window* window) {
   XGCValues values{};
   values.graphics_exposures = False;
   x->gc = XCreateGC(display, x->window, GCGraphicsExposures, &values);
-  x->completion = XShmGetEventBase(display) + ShmCompletion;
+  if (!x->sent) x->completion = XShmGetEventBase(display) + ShmCompletion;
   x_ = std::move(x);
   return true;
 }
@@ -180,12 +233,18 @@ std::uint32_t SharedImage::colour(std::uint8_t red, std::uint8_t green, std::uin
 void SharedImage::show(const std::vector<PixelRect>& areas) {
   for (std::size_t i = 0; i < areas.size(); ++i) {
     const PixelRect& area = areas[i];
+    if (x_->sent) {
+      XPutImage(x_->display, x_->window, x_->gc, x_->image, area.left, area.top, area.left,
+                area.top, static_cast<unsigned>(area.width()),
+                static_cast<unsigned>(area.height()));
+      continue;
+    }
     XShmPutImage(x_->display, x_->window, x_->gc, x_->image, area.left, area.top, area.left,
                  area.top, static_cast<unsigned>(area.width()),
                  static_cast<unsigned>(area.height()), i + 1 == areas.size() ? True : False);
   }
   XFlush(x_->display);
-  x_->copying = !areas.empty();
+  x_->copying = !areas.empty() && !x_->sent;
 }
 
 #else
@@ -194,6 +253,9 @@ struct SharedImage::X {};
 SharedImage::SharedImage() = default;
 SharedImage::~SharedImage() = default;
 bool SharedImage::attach(SDL_Window*) {
+  return false;
+}
+bool SharedImage::attach(const char*, std::uint32_t) {
   return false;
 }
 void SharedImage::release() {

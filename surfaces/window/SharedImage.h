@@ -3,8 +3,10 @@
 // The window's pixels in memory shared with its X server, on a connection
 // of their own. A frame is handed over without waiting for the server to
 // copy it: the wait, if any is left, comes before the next frame is
-// written, a display refresh later. Kept apart from the rest of the window:
-// the X headers define names such as None and Status as macros.
+// written, a display refresh later. A window given to draw into is served
+// by a server without shared memory too, its pixels sent over the
+// connection. Kept apart from the rest of the window: the X headers define
+// names such as None and Status as macros.
 
 #include <SDL_video.h>
 
@@ -26,6 +28,10 @@ class SharedImage {
   // Whether the window is an X window whose server takes pixels from shared
   // memory in 32-bit true colour; nothing else is done when it is not.
   bool attach(SDL_Window* window);
+  // Whether window, an X window of the display named, takes pixels in
+  // 32-bit true colour, from shared memory where its server offers it and
+  // over the connection where not.
+  bool attach(const char* displayName, std::uint32_t window);
   // Frees the image and the connection; needed before the window goes.
   void release();
   bool attached() const { return x_ != nullptr; }
@@ -44,6 +50,7 @@ class SharedImage {
 
  private:
   struct X;
+  bool attachTo(const char* displayName, unsigned long window, bool mayBeSent);
   std::unique_ptr<X> x_;
 };
 

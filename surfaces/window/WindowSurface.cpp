@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "capture/picture/Blinking.h"
-#include "capture/picture/Picture.h"
 #include "platform/Messages.h"
 #include "platform/PauseKey.h"
 #include "surfaces/window/EventPacing.h"
@@ -21,8 +19,10 @@
 #include "surfaces/window/ProblemLog.h"
 #include "surfaces/window/Recording.h"
 #include "surfaces/window/RendererChoice.h"
+#include "surfaces/window/ShownPicture.h"
 #include "surfaces/window/Snapshots.h"
 #include "surfaces/window/TexturePresenter.h"
+#include "surfaces/window/VideoDriver.h"
 
 namespace orbivane::platform {
 namespace {
@@ -65,7 +65,6 @@ struct WindowSurface::Host {
   void openWindow();
   void closeWindow();
   void present();
-  const ChangedArea& drawText(BlinkPhase phase);
   void collect(KeyQueue& keys, HostEvents& found);
   void wait(MonotonicClock::time_point deadline);
   void handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found);
@@ -85,14 +84,9 @@ struct WindowSurface::Host {
   // Null when the window's framebuffer is drawn into instead.
   SDL_Renderer* renderer = nullptr;
   std::string rendererName;
-  // A text mode's picture, drawn afresh at each present, and what the last
-  // present showed of it; a graphics mode is shown from the plane itself.
-  Picture text;
-  std::vector<std::uint8_t> shownText;
-  ChangedArea textChanged;
+  window::ShownPicture shown;
   window::TexturePresenter texturePresenter;
   window::FramebufferPresenter framebufferPresenter;
-  ShownBlinking blinking;
   microseconds interval{1'000'000 / kDefaultRefreshRate};
   KeyJoiner joiner;
   PauseKey pause;
@@ -124,13 +118,17 @@ WindowSurface::Host::Host(WindowOptions options)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Without a window system SDL would fall back on drivers that show
   // nothing, after probing each system (some of which complain on stderr).
-  bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-  if (!driverChosen && !WindowSystemNamed()) {
-    throw std::runtime_error("cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  window::VideoDriverChoice choice =
+      window::ChooseVideoDriver(asked != nullptr ? asked : "", Named("DISPLAY"),
+                                Named("WAYLAND_DISPLAY"), window::ProbeWaylandSeat);
+  if (!choice.problem.empty()) throw std::runtime_error(choice.problem);
+  if (!choice.note.empty()) platform::Say(choice.note);
+  bool driverChosen = asked != nullptr && choice.driver.empty();
+  // Over SDL_VIDEODRIVER too, which a hint of normal priority would not be.
+  if (!choice.driver.empty()) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.driver.c_str(), SDL_HINT_OVERRIDE);
   }
-  // Only the window system named is tried.
-  if (!driverChosen && !Named("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (!driverChosen && !Named("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
@@ -189,7 +187,7 @@ void WindowSurface::Host::closeWindow() {
   }
   window = nullptr;
   memory = nullptr;
-  blinking.forget();
+  shown.forget();
   events.detach();
 }
 
@@ -203,39 +201,17 @@ void WindowSurface::Host::updatePresentInterval() {
   interval = microseconds(1'000'000 / rate);
 }
 
-const ChangedArea& WindowSurface::Host::drawText(BlinkPhase phase) {
-  RenderPicture(*memory, phase, text);
-  if (textChanged.width() != text.width || textChanged.height() != text.height ||
-      shownText.size() != text.pixels.size()) {
-    textChanged.resize(text.width, text.height);
-  } else {
-    textChanged.clear();
-    MarkDifferences(text.pixels.data(), shownText.data(), text.width, text.height, textChanged);
-  }
-  shownText = text.pixels;
-  return textChanged;
-}
-
 void WindowSurface::Host::present() {
   if (memory == nullptr || window == nullptr) return;
-  BlinkPhase phase = blinking.presenting(*memory, MonotonicClock::now());
-  window::IndexedSource source;
-  const ChangedArea* changed = &memory->changed;
-  if (memory->mode.isGraphics()) {
-    const IndexedPlane& plane = memory->plane;
-    source = {plane.bytes().data(), plane.width(), plane.height(), plane.pitch()};
-    shownText.clear();
-  } else {
-    changed = &drawText(phase);
-    source = {text.pixels.data(), text.width, text.height, text.width};
-  }
-  if (source.width == 0 || source.height == 0) return;
-  Palette palette = PaletteOf(*memory);
+  window::ShownPicture::Frame frame = shown.take(*memory);
+  if (frame.source.width == 0 || frame.source.height == 0) return;
   shownNotice = notices.lineAt(MonotonicClock::now());
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, source, palette, *changed, shownNotice, problems);
+    texturePresenter.present(renderer, frame.source, frame.palette, *frame.changed, shownNotice,
+                             problems);
   } else {
-    framebufferPresenter.present(window, source, palette, *changed, shownNotice, problems);
+    framebufferPresenter.present(window, frame.source, frame.palette, *frame.changed, shownNotice,
+                                 problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
 }
@@ -243,7 +219,7 @@ void WindowSurface::Host::present() {
 void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   MonotonicClock::time_point now = MonotonicClock::now();
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
-  if (blinking.repaintDue(now)) found.repaintNeeded = true;
+  if (shown.blinking().repaintDue(now)) found.repaintNeeded = true;
   if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = outOfSight;
   found.paused = pause.held();
@@ -252,7 +228,7 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
   if (events.ready()) return;
   MonotonicClock::time_point now = MonotonicClock::now();
-  events.waitUntil(std::min(blinking.wakeBy(deadline, now), notices.nextChange(now)));
+  events.waitUntil(std::min(shown.blinking().wakeBy(deadline, now), notices.nextChange(now)));
 }
 
 void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEvents& found) {
@@ -267,7 +243,12 @@ void WindowSurface::Host::handle(const SDL_Event& event, KeyQueue& keys, HostEve
     case SDL_POLLSENTINEL:
       return;
     case SDL_QUIT:
-      found.closeRequested = true;
+      // SDL's Wayland driver reports a compositor that went away as a quit.
+      if (window::HostConnectionLost(window)) {
+        found.hostLost = true;
+      } else {
+        found.closeRequested = true;
+      }
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -345,7 +326,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
       found.repaintNeeded = true;
       return;
     case HostCommand::SaveScreenshot:
-      if (memory != nullptr) tell(window::SaveScreenshot(*memory, blinking.shown(), shape));
+      if (memory != nullptr) tell(window::SaveScreenshot(*memory, shown.blinking().shown(), shape));
       return;
     case HostCommand::PauseShow:
       pause.press();

@@ -137,6 +137,33 @@ TEST(OptionsTest, StandardHandlesLeftToTheDisplay) {
   EXPECT_FALSE(plain.textToDisplay);
 }
 
+TEST(OptionsTest, AWindowToDrawIntoAndAShowThatPlaysItself) {
+  using platform::window::TargetWindow;
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::optional<TargetWindow> window;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"--window-id=0x1A00003"}, TargetWindow{false, 0x1A00003}},
+      {{"--window-id", "0X1a00003"}, TargetWindow{false, 0x1A00003}},
+      {{"--window-id=27262979"}, TargetWindow{false, 27262979}},
+      {{"--window-id=0x1FFFFFFF"}, TargetWindow{false, 0x1FFFFFFF}},
+      {{"--root"}, TargetWindow{true, 0}},
+      {{"--ro"}, TargetWindow{true, 0}},
+      {{"--root", "--window-id=5"}, TargetWindow{false, 5}},
+      {{"--window-id=5", "--root"}, TargetWindow{false, 5}},
+  };
+  for (const Case& c : cases) {
+    ParseResult result = ParseOptions(c.arguments);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(WindowToDrawInto(result.options), c.window);
+    EXPECT_FALSE(result.options.autoplay);
+  }
+  EXPECT_TRUE(ParseOptions({"--autoplay"}).options.autoplay);
+  EXPECT_TRUE(ParseOptions({"--auto"}).options.autoplay);
+}
+
 TEST(OptionsTest, KeysTypedAtStart) {
   Options options = ParseOptions({"--keys=x~2%2B", "--keys-from-display"}).options;
   std::string polls;
@@ -147,6 +174,19 @@ TEST(OptionsTest, KeysTypedAtStart) {
   EXPECT_EQ(polls, "x..+");
   EXPECT_TRUE(options.keysFromDisplay) << "--keys is not a prefix of --keys-from-display";
   EXPECT_TRUE(ParseOptions({}).options.typedKeys.over());
+}
+
+TEST(OptionsTest, KeysGivenMoreThanOnceAreTypedOneAfterAnother) {
+  Options options = ParseOptions({"--keys=x++", "--keys=~2", "--keys", "xM"}).options;
+  std::string polls;
+  while (!options.typedKeys.over()) {
+    platform::keys::PolledKey key = options.typedKeys.takePoll();
+    polls += key ? static_cast<char>(*key) : '.';
+  }
+  EXPECT_EQ(polls, "x++..xM");
+  EXPECT_TRUE(options.keysGiven);
+  EXPECT_TRUE(ParseOptions({"--keys="}).options.keysGiven) << "given, with no key in it";
+  EXPECT_FALSE(ParseOptions({}).options.keysGiven);
 }
 
 TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
@@ -211,7 +251,17 @@ TEST(OptionsTest, RefusedArgumentsNameTheProblem) {
        "'--time-of-day'"},
       {{"--te"},
        "option '--te' is ambiguous; possibilities: '--terminal-graphics' '--text-to-display'"},
+      {{"--r"}, "option '--r' is ambiguous; possibilities: '--record' '--record-seconds' '--root'"},
+      {{"--root=yes"}, "option '--root' takes no value"},
+      {{"--autoplay=on"}, "option '--autoplay' takes no value"},
   };
+  for (std::string_view id :
+       {"0", "0x", "x12", "12a", "0x20000000", "536870912", "-5", "+5", "99999999999", " 12", ""}) {
+    std::string argument = "--window-id=" + std::string(id);
+    EXPECT_EQ(ParseOptions({argument}).error,
+              "--window-id needs an X window id (decimal, or hexadecimal after 0x), not '" +
+                  std::string(id) + "'");
+  }
   for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
 }
 

@@ -10,6 +10,7 @@
 set -u
 . "$(dirname "$0")/../lib/xvfb.sh"
 . "$(dirname "$0")/../lib/checks.sh"
+. "$(dirname "$0")/../lib/program.sh"
 
 orbivane=$(realpath "$1")
 close_window=$(realpath "$2")
@@ -35,49 +36,11 @@ start_program() {
   [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window"
 }
 
-# The exit status of the program, or 124 when it has not ended within 10 s.
-wait_for_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program" 2>/dev/null; then
-    kill "$program"
-    wait "$program" 2>/dev/null
-    program=
-    return 124
-  fi
-  local status=0
-  wait "$program" || status=$?
-  program=
-  return "$status"
-}
-
 shot() { import -window "$window" "$work/$1.png"; }
-
-# Percent of the pixels of a screenshot that have colour #RRGGBB.
-share() {
-  convert "$work/$1.png" -format %c histogram:info:- |
-    awk -v colour="$2" '{ n = $1 + 0; total += n; if (index($0, colour)) hit += n }
-                        END { printf "%d", total ? 100 * hit / total : 0 }'
-}
-
-# The colour most pixels of a screenshot have, or of a part of it
-# (WIDTHxHEIGHT+X+Y).
-top_colour() {
-  convert "$work/$1.png" ${2:+-crop "$2" +repage} -format %c histogram:info:- | sort -rn |
-    head -1 | grep -o '#[0-9A-F]\{6\}'
-}
 
 at_least() { [ "$1" -ge "$2" ]; }
 below() { [ "$1" -lt "$2" ]; }
 differ() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" != "0" ]; }
-exits_with() {
-  local status=0
-  wait_for_exit || status=$?
-  [ "$status" -eq "$1" ] || echo "  the program ended with status $status" >&2
-  [ "$status" -eq "$1" ]
-}
 file_exists_soon() {
   for _ in $(seq 30); do
     [ -s "$work/$1" ] && return 0

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,58 @@ TEST_F(PollKeyTest, APollerSpinningOnAnEmptyKeyboardGivesTheProcessorBack) {
     EXPECT_EQ(PollKey(), "");
   }
   EXPECT_EQ(display().waits(), waits);
+}
+
+// A feed that answers from a script: a key, "" for a poll without a key,
+// or nothing to leave the poll to whoever is next; it notes every key
+// delivered.
+class ScriptFeed final : public KeyFeed {
+ public:
+  explicit ScriptFeed(std::vector<std::optional<std::string>> script)
+      : script_(std::move(script)) {}
+  std::optional<std::string> keyAt(platform::ProgramTime) override {
+    if (next_ >= script_.size()) return std::nullopt;
+    return script_[next_++];
+  }
+  void delivered(std::string_view key) override { seen += std::string(key) + ","; }
+  std::string seen;
+
+ private:
+  std::vector<std::optional<std::string>> script_;
+  std::size_t next_ = 0;
+};
+
+TEST_F(PollKeyTest, FeedsComeBeforeTheDisplaysKeysAndSeeEveryKeyTaken) {
+  ScriptFeed first({"a", "", std::nullopt, std::nullopt, std::nullopt});
+  ScriptFeed second({"b"});  // asked only when the first does not answer
+  run().keyboard.feeds = {&first, &second};
+  display().type({'x', 45});
+  EXPECT_EQ(PollKey(), "a");
+  EXPECT_EQ(PollKey(), "") << "a poll the feed gives no key takes none of the display's";
+  EXPECT_EQ(PollKey(), "b") << "the next feed answers when the first does not";
+  EXPECT_EQ(PollKey(), "x") << "the display's key waited behind the feeds";
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(first.seen, "a,b,x,");
+  EXPECT_EQ(second.seen, "a,b,x,");
+}
+
+TEST_F(PollKeyTest, FedEmptyPollsNeverIdle) {
+  ScriptFeed feed(std::vector<std::optional<std::string>>(20, ""));
+  run().keyboard.feeds = {&feed};
+  SetScreenMode(1, 0);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(display().waits(), 0) << "a script waits for nobody";
+}
+
+TEST_F(PollKeyTest, TypedKeysComeBeforeTheFeedsWhichSeeThem) {
+  run().keyboard.typedKeys =
+      platform::keys::ReadKeyScript("x~1", platform::keys::KeyScriptForm::Polls).script;
+  ScriptFeed feed({"M"});
+  run().keyboard.feeds = {&feed};
+  EXPECT_EQ(PollKey(), "x");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(PollKey(), "M");
+  EXPECT_EQ(feed.seen, "x,M,");
 }
 
 TEST_F(PollKeyTest, KeysTypedAtStartComeFirstOnePerPollThenTheDisplays) {

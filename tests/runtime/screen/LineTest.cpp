@@ -210,7 +210,31 @@ PixelSet OracleStep(Segment s) {
   return pixels;
 }
 
-// The pixels the fast path sets; each must be marked as changed.
+using TileSet = std::set<std::pair<int, int>>;
+
+TileSet TilesHolding(const PixelSet& pixels) {
+  TileSet tiles;
+  for (auto [x, y] : pixels) {
+    tiles.insert({x / platform::ChangedArea::kTileWidth, y / platform::ChangedArea::kTileHeight});
+  }
+  return tiles;
+}
+
+TileSet MarkedTiles(const platform::ChangedArea& changed) {
+  constexpr int kWidth = platform::ChangedArea::kTileWidth;
+  constexpr int kHeight = platform::ChangedArea::kTileHeight;
+  TileSet tiles;
+  for (int row = 0; row * kHeight < changed.height(); ++row) {
+    for (int column = 0; column * kWidth < changed.width(); ++column) {
+      if (changed.covers(column * kWidth, row * kHeight)) tiles.insert({column, row});
+    }
+  }
+  return tiles;
+}
+
+// The pixels the fast path sets. The tiles it marks as changed must be
+// exactly those that hold one: a tile missed leaves a stale picture on the
+// surface, one too many is redrawn for nothing.
 PixelSet FastPath(Segment s, const ClipRect& clip) {
   platform::IndexedPlane plane;
   plane.resize(clip.right + 1, clip.bottom + 1);
@@ -219,13 +243,8 @@ PixelSet FastPath(Segment s, const ClipRect& clip) {
   changed.clear();
   if (auto clipped = ClipSegment(s, clip)) StepLine(plane, *clipped, 1, changed);
   PixelSet pixels = SetPixels(plane);
-  for (auto [x, y] : pixels) {
-    if (!changed.covers(x, y)) {
-      ADD_FAILURE() << "pixel " << x << "," << y << " of " << s.x1 << "," << s.y1 << " " << s.x2
-                    << "," << s.y2 << " is set but not marked as changed";
-      break;
-    }
-  }
+  EXPECT_EQ(MarkedTiles(changed), TilesHolding(pixels))
+      << "tiles marked for " << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
   return pixels;
 }
 
@@ -236,10 +255,14 @@ PixelSet Oracle(Segment s, const ClipRect& clip) {
 
 TEST(LineOracleTest, FastPathMatchesTheExactFormsOnSpecialSegments) {
   const ClipRect clip{0, 0, 639, 349};
+  // The last two rows: lines across three rows of tiles within one column
+  // of tiles, down and up; lines from and through the corners of tiles.
   const Segment segments[] = {
       {-50, -50, 700, 400}, {639, 0, 0, 349},     {-1, 175, 640, 175},  {320, -1, 320, 350},
       {0, 0, 0, 0},         {639, 349, 639, 349}, {-5, 200, 20, -30},   {600, 360, 700, 300},
       {-10, -1, 649, 350},  {5, 400, 6, -400},    {100, 100, 101, 300}, {0, 349, 639, 348},
+      {16, 7, 31, 21},      {16, 21, 31, 7},      {0, 1, 47, 40},       {0, 40, 47, 1},
+      {15, 7, 24, 48},      {24, 48, 15, 7},      {31, 0, 32, 349},     {47, 344, 64, 335},
   };
   for (const Segment& s : segments) {
     EXPECT_EQ(FastPath(s, clip), Oracle(s, clip))
