@@ -22,15 +22,6 @@ std::optional<SurfaceChoice> DisplayNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<platform::Adapter> AdapterNamed(std::string_view name) {
-  using platform::Adapter;
-  if (name == "ega") return Adapter::Ega;
-  if (name == "vga") return Adapter::Vga;
-  if (name == "cga") return Adapter::Cga;
-  if (name == "mono") return Adapter::Monochrome;
-  return std::nullopt;
-}
-
 std::string ApplyAdapter(Options& options, std::string_view value) {
   options.adapter = AdapterNamed(value);
   if (!options.adapter) return "unknown adapter '" + Printable(value) + "'";
@@ -142,33 +133,8 @@ std::string ApplyShape(Options& options, std::string_view value) {
   return {};
 }
 
-// Two decimal digits at text[at], at most limit.
-std::optional<int> TwoDigits(std::string_view text, std::size_t at, int limit) {
-  if (text.size() < at + 2) return std::nullopt;
-  char tens = text[at];
-  char units = text[at + 1];
-  if (tens < '0' || tens > '9' || units < '0' || units > '9') return std::nullopt;
-  int value = (tens - '0') * 10 + (units - '0');
-  if (value > limit) return std::nullopt;
-  return value;
-}
-
-// HH:MM:SS or HH:MM:SS.hh, each field two digits.
-std::optional<platform::TimeOfDay> TimeOfDayNamed(std::string_view text) {
-  if (text.size() != 8 && text.size() != 11) return std::nullopt;
-  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
-    return std::nullopt;
-  }
-  std::optional<int> hours = TwoDigits(text, 0, 23);
-  std::optional<int> minutes = TwoDigits(text, 3, 59);
-  std::optional<int> seconds = TwoDigits(text, 6, 59);
-  std::optional<int> hundredths = text.size() == 11 ? TwoDigits(text, 9, 99) : 0;
-  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
-  return platform::TimeOfDay{*hours, *minutes, *seconds, *hundredths};
-}
-
 std::string ApplyTimeOfDay(Options& options, std::string_view value) {
-  options.timeOfDay = TimeOfDayNamed(value);
+  options.timeOfDay = platform::ParseTimeOfDay(value);
   if (!options.timeOfDay) {
     return "--time-of-day needs HH:MM:SS or HH:MM:SS.hh, not '" + Printable(value) + "'";
   }
@@ -367,6 +333,18 @@ Lookup FindLongOption(std::string_view name, std::span<const LongOption> table) 
   return {nullptr, "option '--" + Printable(name) + "' is ambiguous; possibilities:" + candidates};
 }
 
+struct AdapterName {
+  std::string_view name;
+  platform::Adapter adapter;
+};
+
+constexpr AdapterName kAdapterNames[] = {
+    {"ega", platform::Adapter::Ega},
+    {"vga", platform::Adapter::Vga},
+    {"cga", platform::Adapter::Cga},
+    {"mono", platform::Adapter::Monochrome},
+};
+
 // The option without a value that argument is another spelling of.
 const LongOption* FindAlias(std::string_view argument, std::span<const LongOption> table) {
   for (const LongOption& option : table) {
@@ -376,6 +354,20 @@ const LongOption* FindAlias(std::string_view argument, std::span<const LongOptio
 }
 
 }  // namespace
+
+std::optional<platform::Adapter> AdapterNamed(std::string_view name) {
+  for (const AdapterName& named : kAdapterNames) {
+    if (named.name == name) return named.adapter;
+  }
+  return std::nullopt;
+}
+
+std::string_view NameOfAdapter(platform::Adapter adapter) {
+  for (const AdapterName& named : kAdapterNames) {
+    if (named.adapter == adapter) return named.name;
+  }
+  return {};
+}
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
   ParseResult result;

@@ -66,6 +66,10 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
 
+// The adapters by the names --adapter (and the page's adapter=) gives them.
+std::optional<platform::Adapter> AdapterNamed(std::string_view name);
+std::string_view NameOfAdapter(platform::Adapter adapter);
+
 // The X window the options name to draw into; none: a surface of the
 // program's own.
 std::optional<platform::window::TargetWindow> WindowToDrawInto(const Options& options);

@@ -5,9 +5,11 @@
 # picture as the window shows it, in the monitor's 4:3 shape; the icons are
 # cut from the screen's own pixels.
 #
-# usage: make-pictures.sh DRAWING-PROGRAM ICONGEN OUT-DIR WINDOW-ICON.cpp
+# usage: make-pictures.sh DRAWING-PROGRAM ICONGEN OUT-DIR WINDOW-ICON.cpp [SIZE...]
+#   (the icons' sizes as orbivane_icongen takes them)
 set -eu
 program=$1 icongen=$2 out=$3 window_icon=$4
+shift 4
 mkdir -p "$out"
 # The help screen's key, five presses of + (delay 500 to 3), mixed colours,
 # and seventy frames: a fan of segments that reads well at 48 pixels. The
@@ -20,4 +22,4 @@ draw() {
 }
 draw 4:3 "$out/screenshot.png"
 draw native "$out/icon-source.png"
-"$icongen" "$out/icon-source.png" "$out" "$window_icon"
+"$icongen" "$out/icon-source.png" "$out" "$window_icon" "$@"

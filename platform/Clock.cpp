@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -18,7 +19,38 @@ struct PinnedClock {
 
 std::optional<PinnedClock> pinned;
 
+// Two decimal digits at text[at], at most limit.
+std::optional<int> TwoDigits(std::string_view text, std::size_t at, int limit) {
+  if (text.size() < at + 2) return std::nullopt;
+  char tens = text[at];
+  char units = text[at + 1];
+  if (tens < '0' || tens > '9' || units < '0' || units > '9') return std::nullopt;
+  int value = (tens - '0') * 10 + (units - '0');
+  if (value > limit) return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text) {
+  if (text.size() != 8 && text.size() != 11) return std::nullopt;
+  if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
+    return std::nullopt;
+  }
+  std::optional<int> hours = TwoDigits(text, 0, 23);
+  std::optional<int> minutes = TwoDigits(text, 3, 59);
+  std::optional<int> seconds = TwoDigits(text, 6, 59);
+  std::optional<int> hundredths = text.size() == 11 ? TwoDigits(text, 9, 99) : 0;
+  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+  return TimeOfDay{*hours, *minutes, *seconds, *hundredths};
+}
+
+std::string TimeOfDayWithHundredths(TimeOfDay time) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", time.hours, time.minutes, time.seconds,
+                time.hundredths);
+  return text;
+}
 
 TimeOfDay TimeOfDayAfter(TimeOfDay start, MonotonicClock::duration elapsed) {
   long long since =

@@ -4,6 +4,9 @@
 // clock that every wait and deadline of the program is measured on.
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace orbivane::platform {
 
@@ -20,6 +23,11 @@ struct TimeOfDay {
   int seconds = 0;
   int hundredths = 0;
 };
+
+// HH:MM:SS or HH:MM:SS.hh, each field two digits; nothing for any other text.
+std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
+// HH:MM:SS.hh, which ParseTimeOfDay reads back.
+std::string TimeOfDayWithHundredths(TimeOfDay time);
 
 // The host's local time of day, or the pinned clock once StartClockAt ran.
 TimeOfDay LocalTimeOfDay();

@@ -74,4 +74,13 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+std::string QuotedPiece(std::string_view text) {
+  constexpr std::size_t kShown = 12;
+  std::string quoted(1, '\'');
+  quoted += Printable(text.substr(0, kShown));
+  if (text.size() > kShown) quoted += "...";
+  quoted += '\'';
+  return quoted;
+}
+
 }  // namespace orbivane::platform

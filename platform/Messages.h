@@ -21,4 +21,8 @@ void LogFailure(std::string_view what, int error);
 // none reaches a terminal and none reorders the message.
 std::string Printable(std::string_view text);
 
+// text Printable in single quotes, cut after a dozen characters ("..."),
+// for a message about a piece of a long text.
+std::string QuotedPiece(std::string_view text);
+
 }  // namespace orbivane::platform

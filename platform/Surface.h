@@ -59,10 +59,13 @@ struct HostEvents {
   bool closeRequested = false;  // the user closed the window: the program ends
   bool hostLost = false;        // the terminal or window system is gone: ends as a hang-up
   bool repaintNeeded = false;   // exposed, resized, blink phase: present again
-  // The show waits: the Pause key was pressed and no key since, or the
-  // window or page is out of sight. The program's poll or frame does not
-  // return until a pump reports otherwise.
+  // The show waits: the window or page is out of sight. The program's
+  // poll or frame does not return until a pump reports otherwise.
   bool holdShow = false;
+  // The Pause key was pressed and no key since: the show waits from the
+  // program's next key poll on, so it holds at a point a run's keys can
+  // bring it to again, until a pump reports otherwise.
+  bool paused = false;
 };
 
 class Surface {

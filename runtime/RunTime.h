@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/DisplayMemory.h"
@@ -61,8 +62,12 @@ struct DisplayFacts {
 
 struct KeyboardState {
   platform::KeyQueue keys;
-  // Keys typed at start, one a poll, before any other.
+  // Keys typed at start, one a poll, before any other; then, once, what the
+  // run asked to be done at the first poll after them.
   platform::keys::KeyScript typedKeys;
+  std::function<void()> afterTypedKeys;
+  // Told of every poll and what it found.
+  platform::keys::KeyScriptRecorder* recorder = nullptr;
   // Asked at every poll after the typed keys, in order, before the
   // display's keys.
   std::vector<KeyFeed*> feeds;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "platform/Messages.h"
 
@@ -19,11 +20,15 @@ bool IsDigit(char character) {
   return character >= '0' && character <= '9';
 }
 
-// How a message shows a piece of the text: at most a dozen characters of it.
-std::string Quoted(std::string_view piece) {
-  constexpr std::size_t kShown = 12;
-  if (piece.size() <= kShown) return "'" + Printable(piece) + "'";
-  return "'" + Printable(piece.substr(0, kShown)) + "...'";
+bool WrittenAsItself(char character) {
+  return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+         IsDigit(character) || character == '+' || character == '-';
+}
+
+void AppendEmptyPolls(std::string& text, std::uint64_t count) {
+  for (; count > 0; count -= std::min<std::uint64_t>(count, kLongestEmptyRun)) {
+    text += '~' + std::to_string(std::min<std::uint64_t>(count, kLongestEmptyRun));
+  }
 }
 
 std::string At(std::size_t index) {
@@ -69,7 +74,7 @@ KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form) {
       int high = at + 1 < text.size() ? HexDigit(text[at + 1]) : -1;
       int low = at + 2 < text.size() ? HexDigit(text[at + 2]) : -1;
       if (high < 0 || low < 0) {
-        reading.error = Quoted(text.substr(at, 3)) + At(at) + ": '%' needs two hex digits after it";
+        reading.error = QuotedPiece(text.substr(at, 3)) + At(at) + ": '%' needs two hex digits after it";
         return reading;
       }
       reading.script.addKey(static_cast<std::uint8_t>(high * 16 + low));
@@ -87,7 +92,7 @@ KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form) {
         return reading;
       }
       if (count == 0 || count > kLongestEmptyRun) {
-        reading.error = Quoted(text.substr(at, end - at)) + At(at) +
+        reading.error = QuotedPiece(text.substr(at, end - at)) + At(at) +
                         ": the number of polls is from 1 to " + std::to_string(kLongestEmptyRun);
         return reading;
       }
@@ -98,6 +103,32 @@ KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form) {
     }
   }
   return reading;
+}
+
+void KeyScriptRecorder::polled(PolledKey key) {
+  inPoll_ = false;
+  if (!key) {
+    ++emptyPolls_;
+    return;
+  }
+  // A digit right after a run would lengthen its number.
+  bool afterRun = emptyPolls_ > 0;
+  AppendEmptyPolls(text_, emptyPolls_);
+  emptyPolls_ = 0;
+  auto character = static_cast<char>(*key);
+  if (WrittenAsItself(character) && !(afterRun && IsDigit(character))) {
+    text_ += character;
+    return;
+  }
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%%%02X", *key);
+  text_ += hex;
+}
+
+std::string KeyScriptRecorder::text() const {
+  std::string text = text_;
+  AppendEmptyPolls(text, emptyPolls_);
+  return text;
 }
 
 }  // namespace orbivane::platform::keys

@@ -65,4 +65,23 @@ struct KeyScriptReading {
 
 KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form);
 
+// Writes what the polls of a run found in the Polls form, so that a script
+// of it repeats them: each key as itself where the text allows, each run of
+// polls without a key as "~N".
+class KeyScriptRecorder {
+ public:
+  // A poll has begun; it ends with polled().
+  void pollBegins() { inPoll_ = true; }
+  void polled(PolledKey key);
+  // Between pollBegins() and polled(): the program waits inside a poll.
+  bool inPoll() const { return inPoll_; }
+  // The text of every poll so far.
+  std::string text() const;
+
+ private:
+  std::string text_;
+  std::uint64_t emptyPolls_ = 0;  // since the last key, not yet in text_
+  bool inPoll_ = false;
+};
+
 }  // namespace orbivane::platform::keys

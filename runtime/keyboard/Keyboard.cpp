@@ -1,6 +1,7 @@
 #include "runtime/keyboard/Keyboard.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/Messages.h"
 #include "platform/Process.h"
@@ -28,7 +29,7 @@ constexpr auto kIdleWaitBlind = std::chrono::milliseconds(1);
 
 std::string ReadRedirectedKey(RunTime& run) {
   for (;;) {
-    run.driver.poll();
+    run.driver.pollForKey();
     run.driver.endProgramIfHostAsks();
     std::uint8_t byte = 0;
     Clock::duration slice = run.display.waitsEndOnEvents() ? Clock::duration(kInputSlice)
@@ -55,7 +56,7 @@ std::string ReadRedirectedKey(RunTime& run) {
 // the help screen such a key leaves never flashes up, and the show's frames
 // serve the surface as they pace.
 void ServeAnsweredPoll(RunTime& run, bool keyGiven) {
-  if (!keyGiven) run.driver.poll();
+  if (!keyGiven) run.driver.pollForKey();
   run.driver.endProgramIfHostAsks();
 }
 
@@ -93,6 +94,21 @@ void NoteEmptyPoll(RunTime& run) {
   }
 }
 
+// What a key text is in a script: an extended key is the byte 0, which
+// the program takes as it takes every key it does not know.
+platform::keys::PolledKey ScriptedKey(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text.size() == 1 ? static_cast<std::uint8_t>(text[0]) : std::uint8_t{0};
+}
+
+// Once, at the first poll after the typed keys: what the run asked for
+// there, seen by this very poll.
+void AfterTypedKeys(RunTime& run) {
+  if (!run.keyboard.afterTypedKeys) return;
+  std::exchange(run.keyboard.afterTypedKeys, nullptr)();
+  run.driver.pumpNow();
+}
+
 // The first feed's answer.
 std::optional<std::string> FedKey(RunTime& run) {
   for (KeyFeed* feed : run.keyboard.feeds) {
@@ -107,7 +123,7 @@ std::optional<std::string> FedKey(RunTime& run) {
 std::string DisplayKey(RunTime& run) {
   if (run.handles.inputRedirected) return ReadRedirectedKey(run);
   IdleIfSpinning(run);
-  run.driver.poll();
+  run.driver.pollForKey();
   run.driver.endProgramIfHostAsks();
   std::optional<platform::KeyStroke> key = run.keyboard.keys.pop();
   if (!key) {
@@ -123,18 +139,24 @@ std::string PollKey() {
   RunTime& run = CurrentRunTime();
   if (run.facts.noScreen && run.handles.inputIsNullDevice)
     RaiseError(ErrorNumber::DeviceUnavailable);
+  platform::keys::KeyScriptRecorder* recorder = run.keyboard.recorder;
+  if (recorder != nullptr) recorder->pollBegins();
   std::string key;
   if (!run.keyboard.typedKeys.over()) {
     key = TypedKey(run);
-  } else if (std::optional<std::string> fed = FedKey(run)) {
-    key = std::move(*fed);
   } else {
-    key = DisplayKey(run);
+    AfterTypedKeys(run);
+    if (std::optional<std::string> fed = FedKey(run)) {
+      key = std::move(*fed);
+    } else {
+      key = DisplayKey(run);
+    }
   }
   if (!key.empty()) {
     run.keyboard.emptyPolls = 0;
     for (KeyFeed* feed : run.keyboard.feeds) feed->delivered(key);
   }
+  if (recorder != nullptr) recorder->polled(ScriptedKey(key));
   return key;
 }
 

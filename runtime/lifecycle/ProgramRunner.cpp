@@ -60,6 +60,8 @@ void StartRuntime(RunTime& run, const RunHooks& hooks) {
   platform::IgnoreBrokenPipeSignal();
   platform::CatchTerminationSignals();
   run.keyboard.typedKeys = hooks.typedKeys;
+  run.keyboard.afterTypedKeys = hooks.afterTypedKeys;
+  run.keyboard.recorder = hooks.recorder;
   run.errors.programRunning = true;
   run.errors.trapping = true;
 }

@@ -41,8 +41,13 @@ struct RunHooks {
   bool keysFromDisplay = false;
   bool textToDisplay = false;
   // Keys typed at start: the first polls take them, one a poll, before the
-  // display's keys or a redirected standard input.
+  // display's keys or a redirected standard input. At the first poll after
+  // them, before it looks for a key, afterTypedKeys runs (the page pauses
+  // there) and the display is pumped at once.
   platform::keys::KeyScript typedKeys;
+  std::function<void()> afterTypedKeys;
+  // Told of every key poll and what it found: a link to the run so far.
+  platform::keys::KeyScriptRecorder* recorder = nullptr;
   // Keys pressed by others than the person at the display (the show
   // playing itself), asked once the typed keys are over.
   std::vector<KeyFeed*> keyFeeds;

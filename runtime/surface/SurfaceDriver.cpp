@@ -22,7 +22,13 @@ void SurfaceDriver::poll() {
   if (catchingUp(now)) return;
   if (now - lastPump_ >= kPumpInterval) pump(now);
   presentIfDue(now);
-  holdWhileAsked();
+  holdWhileAsked(false);
+}
+
+// Frames caught up on after a long sleep still stop at the pause.
+void SurfaceDriver::pollForKey() {
+  poll();
+  holdWhileAsked(true);
 }
 
 void SurfaceDriver::pump(Clock::time_point now) {
@@ -30,6 +36,7 @@ void SurfaceDriver::pump(Clock::time_point now) {
   platform::HostEvents events = platform::InHost([&] { return display_.pump(keys_); });
   repaintNeeded_ = repaintNeeded_ || events.repaintNeeded;
   holding_ = events.holdShow;
+  paused_ = events.paused;
   if (events.closeRequested && !endRequest_) endRequest_ = 0;
   if (events.hostLost && !endRequest_) endRequest_ = platform::StatusAfterHangUp();
   if (int signal = platform::PendingTerminationSignal(); signal != 0 && !endRequest_) {
@@ -81,8 +88,8 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     pump(now);
     presentIfDue(now);
     if (endRequest_) return;
-    if (holding_) {
-      deadline += holdWhileAsked();
+    if (held(end == WaitEnd::AtKeyOrDeadline)) {
+      deadline += holdWhileAsked(end == WaitEnd::AtKeyOrDeadline);
       continue;
     }
     if (now >= deadline) return;
@@ -98,19 +105,20 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
   }
 }
 
-SurfaceDriver::Clock::duration SurfaceDriver::holdWhileAsked() {
-  if (!holding_) return {};
+SurfaceDriver::Clock::duration SurfaceDriver::holdWhileAsked(bool atKeyPoll) {
+  if (!held(atKeyPoll)) return {};
   Clock::time_point start = now_();
-  while (holding_ && !endRequest_) {
+  while (held(atKeyPoll) && !endRequest_) {
     platform::InHost([&] { display_.waitForEvents(nextWake(Clock::time_point::max())); });
     Clock::time_point now = now_();
     pump(now);
     presentIfDue(now);
   }
   holding_ = false;
-  Clock::duration held = now_() - start;
-  heldTime_ += held;
-  return held;
+  paused_ = false;
+  Clock::duration heldFor = now_() - start;
+  heldTime_ += heldFor;
+  return heldFor;
 }
 
 void SurfaceDriver::endProgramIfHostAsks() const {

@@ -34,6 +34,11 @@ class SurfaceDriver {
 
   // Pump when a millisecond has passed since the last pump; present when due.
   void poll();
+  // The same where the program polls its keys, where a pause also holds.
+  void pollForKey();
+  // Pump at once, however soon after the last pump: the surface was changed
+  // from outside it.
+  void pumpNow() { pump(Clock::now()); }
   // Poll and sleep until deadline, or until the host asks the program to end.
   // A hold of the show stretches the wait by as long as it lasted.
   //
@@ -46,7 +51,7 @@ class SurfaceDriver {
   // shows at each present what it would have shown.
   void waitUntil(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtDeadline); }
   // Poll and sleep until a key is in the buffer, the host asks to end, or
-  // deadline.
+  // deadline; a pause holds here too.
   void waitForKey(Clock::time_point deadline) { serveUntil(deadline, WaitEnd::AtKeyOrDeadline); }
   // Present now if anything is left to show.
   void flush();
@@ -65,9 +70,10 @@ class SurfaceDriver {
  private:
   enum class WaitEnd { AtDeadline, AtKeyOrDeadline };
   void serveUntil(Clock::time_point deadline, WaitEnd end);
-  // Serves the surface, sleeping, for as long as it holds the show; returns
-  // how long that was.
-  Clock::duration holdWhileAsked();
+  // Serves the surface, sleeping, for as long as it holds the show (or,
+  // at a key poll, is paused); returns how long that was.
+  Clock::duration holdWhileAsked(bool atKeyPoll);
+  bool held(bool atKeyPoll) const { return holding_ || (atKeyPoll && paused_); }
   void pump(Clock::time_point now);
   // Something changed, or a repaint was asked for, since the last present.
   bool unpresented() const;
@@ -87,6 +93,7 @@ class SurfaceDriver {
   bool presenting_ = false;
   bool repaintNeeded_ = false;
   bool holding_ = false;
+  bool paused_ = false;
   Clock::duration heldTime_{};
   std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
   Clock::time_point lastPump_{};

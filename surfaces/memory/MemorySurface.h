@@ -26,6 +26,8 @@ class MemorySurface final : public Surface {
   void requestClose() { closeRequested_ = true; }
   // Pumps report the show held until end, as a paused surface would.
   void holdShowUntil(MonotonicClock::time_point end) { holdEnd_ = end; }
+  // Pumps report the show paused until end, as after the Pause key.
+  void pauseUntil(MonotonicClock::time_point end) { pauseEnd_ = end; }
 
   bool taken() const { return memory_ != nullptr; }
   bool givenBack() const { return givenBack_; }
@@ -39,6 +41,7 @@ class MemorySurface final : public Surface {
   std::vector<KeyStroke> typed_;
   bool closeRequested_ = false;
   MonotonicClock::time_point holdEnd_{};
+  MonotonicClock::time_point pauseEnd_{};
   bool givenBack_ = false;
   int presents_ = 0;
   int waits_ = 0;

@@ -233,9 +233,9 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
   }
   MonotonicClock::time_point now = MonotonicClock::now();
   readKeys(keys, now);
-  events.holdShow = pause_.held();
+  events.paused = pause_.held();
   // The margin says so.
-  if (events.holdShow != pauseNoted_) events.repaintNeeded = true;
+  if (events.paused != pauseNoted_) events.repaintNeeded = true;
   if (capabilities_.linesOnly && !lost_) printLinesIfSettled(now);
   events.hostLost = lost_;
   return events;

@@ -48,6 +48,17 @@ char LayoutCharacterForCtrl(std::string_view key) {
 
 }  // namespace
 
+PauseRole PauseRoleOf(std::string_view code) {
+  if (code == "Pause") return PauseRole::Pause;
+  constexpr std::string_view kShiftAndLockKeys[] = {
+      "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",    "AltRight",
+      "MetaLeft",  "MetaRight",  "CapsLock",    "NumLock",      "ScrollLock", "Fn"};
+  for (std::string_view key : kShiftAndLockKeys) {
+    if (code == key) return PauseRole::None;
+  }
+  return PauseRole::EndsPause;
+}
+
 std::optional<KeyStroke> TranslateBrowserKey(const BrowserKey& press) {
   if (press.meta) return std::nullopt;
   keys::HostPress host;

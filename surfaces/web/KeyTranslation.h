@@ -28,4 +28,10 @@ struct BrowserKey {
 // combinations).
 std::optional<KeyStroke> TranslateBrowserKey(const BrowserKey& press);
 
+// What a press does to the show rather than give a stroke: the Pause key
+// pauses it, and then any key but a shift or lock key ends the pause (and
+// gives nothing else).
+enum class PauseRole { Pause, EndsPause, None };
+PauseRole PauseRoleOf(std::string_view code);
+
 }  // namespace orbivane::platform::web

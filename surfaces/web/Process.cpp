@@ -1,5 +1,5 @@
 // The process's side of the old system in a web page: standard input is the
-// page's keys parameter when it has one, and the keyboard otherwise;
+// page's keys= parameter when it has one, and the keyboard otherwise;
 // standard output is the browser's console; nothing sends signals.
 
 #include "platform/Process.h"
@@ -10,34 +10,28 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Messages.h"
-#include "surfaces/web/ScriptParameters.h"
-#include "surfaces/web/WebQuery.h"
+#include "surfaces/web/PageInput.h"
 
 namespace orbivane::platform {
 namespace {
 
-struct ScriptedInput {
-  std::optional<std::string> bytes;
-  std::size_t next = 0;
-};
-
-ScriptedInput& Input() {
-  static ScriptedInput input = [] {
-    ScriptedInput read;
-    if (auto keys = web::QueryValue(web::PageQuery(), "keys")) {
-      read.bytes = web::DecodeKeyBytes(*keys);
-    }
-    return read;
-  }();
+// The page's keys= bytes, when it has them.
+std::optional<keys::KeyScript>& Input() {
+  static std::optional<keys::KeyScript> input;
   return input;
 }
 
 }  // namespace
 
+void web::RedirectStandardInput(keys::KeyScript bytes) {
+  Input() = std::move(bytes);
+}
+
 HandleKind QueryHandleKind(int handle) {
-  if (handle == 0 && Input().bytes) return HandleKind::File;
+  if (handle == 0 && Input()) return HandleKind::File;
   return HandleKind::Console;
 }
 
@@ -57,9 +51,10 @@ void RouteDivideErrors(DivideErrorTrap, int) {}
 void GiveBackDivideErrors() {}
 
 ReadResult ReadStandardInput(MonotonicClock::time_point, std::uint8_t& byte) {
-  ScriptedInput& input = Input();
-  if (!input.bytes || input.next >= input.bytes->size()) return ReadResult::EndOfInput;
-  byte = static_cast<std::uint8_t>((*input.bytes)[input.next++]);
+  std::optional<keys::KeyScript>& input = Input();
+  if (!input || input->over()) return ReadResult::EndOfInput;
+  // Bytes only: every poll of the script has its key.
+  byte = input->takePoll().value_or(0);
   return ReadResult::Byte;
 }
 

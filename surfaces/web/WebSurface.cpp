@@ -29,6 +29,10 @@ EM_JS(void, orbivane_hold_picture, (), {
   Module.pictureHeld = true;
 });
 
+EM_JS(void, orbivane_show_paused, (int paused), {
+  if (Module.onPause) Module.onPause(paused !== 0);
+});
+
 EM_JS(int, orbivane_page_hidden, (), {
   return document.hidden ? 1 : 0;
 });
@@ -68,12 +72,24 @@ std::uint32_t Rgba(Rgb colour) {
          std::uint32_t{colour.blue} << 16 | 0xFF000000u;
 }
 
-EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* display) {
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* displayPointer) {
+  auto& display = *static_cast<WebSurface*>(displayPointer);
+  switch (PauseRoleOf(event->code)) {
+    case PauseRole::Pause:
+      display.pause();
+      return EM_TRUE;
+    case PauseRole::EndsPause:
+      if (!display.pauseEndedBy()) break;
+      orbivane_wake_sleeper();
+      return EM_TRUE;
+    case PauseRole::None:
+      break;
+  }
   BrowserKey press{event->key,          event->code,        event->shiftKey != 0,
                    event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0};
   std::optional<KeyStroke> stroke = TranslateBrowserKey(press);
   if (!stroke) return EM_FALSE;
-  static_cast<WebSurface*>(display)->typed(*stroke);
+  display.typed(*stroke);
   orbivane_wake_sleeper();
   // The browser's own Ctrl combinations (reload, find, ...) still work.
   return event->ctrlKey ? EM_FALSE : EM_TRUE;
@@ -132,6 +148,17 @@ void WebSurface::present() {
   painter_.paint(*memory_, blinking_.presenting(*memory_, MonotonicClock::now()));
 }
 
+void WebSurface::pause() {
+  pause_.press();
+  orbivane_show_paused(1);
+}
+
+bool WebSurface::pauseEndedBy() {
+  if (!pause_.endedBy()) return false;
+  orbivane_show_paused(0);
+  return true;
+}
+
 std::chrono::microseconds WebSurface::presentInterval() const {
   return kPresentInterval;
 }
@@ -143,6 +170,7 @@ HostEvents WebSurface::pump(KeyQueue& keys) {
   found.repaintNeeded = blinking_.repaintDue(MonotonicClock::now());
   // A hidden page holds the show, as a window out of sight does.
   found.holdShow = orbivane_page_hidden() != 0;
+  found.paused = pause_.held();
   return found;
 }
 

@@ -2,14 +2,16 @@
 
 // web/: the surface of a page's canvas: the picture at the screen's own
 // resolution, drawn through the palette into an ImageData, only the rows
-// that changed; keys from the page's keyboard events. The page scales the
-// canvas and says when the program has ended.
+// that changed; keys from the page's keyboard events (its on-screen keys
+// send the same events), the Pause key as the window's. The page scales the
+// canvas and says when the show is paused and when the program has ended.
 
 #include <cstdint>
 #include <vector>
 
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "platform/PauseKey.h"
 #include "platform/Surface.h"
 
 namespace orbivane::platform::web {
@@ -49,6 +51,13 @@ class WebSurface final : public Surface {
 
   // Called by the page's keyboard listener.
   void typed(KeyStroke key) { typed_.push_back(key); }
+  // The Pause key, or what the page does in its place: the show holds at its
+  // next key poll until the next key, which only ends the pause.
+  void pause();
+  // A key ended the pause, if there was one: true when it did, and so is
+  // used up.
+  bool pauseEndedBy();
+  bool paused() const { return pause_.held(); }
 
  private:
   Adapter adapter_;
@@ -57,6 +66,7 @@ class WebSurface final : public Surface {
   // Blinking text as the window shows it.
   ShownBlinking blinking_;
   std::vector<KeyStroke> typed_;
+  PauseKey pause_;
 };
 
 // Puts memory on the canvas and holds it there: the page keeps showing the

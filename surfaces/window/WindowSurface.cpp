@@ -247,7 +247,8 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   events.collect(now, [&](const SDL_Event& event) { handle(event, keys, found); });
   if (shown.blinking().repaintDue(now)) found.repaintNeeded = true;
   if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
-  found.holdShow = pause.held() || outOfSight;
+  found.holdShow = outOfSight;
+  found.paused = pause.held();
   found.hostLost = found.hostLost || window::HostLost();
 }
 

@@ -3,8 +3,9 @@
 // trail is neither a tangle nor empty, scaled with sharp pixels to each icon
 // size, and the window's icon as compiled-in pixels.
 //
-// usage: orbivane_icongen SCREENSHOT.png OUT-DIR WINDOW-ICON.cpp
-//   writes OUT-DIR/orbivane-N.png for N = 48, 64, 128, 256
+// usage: orbivane_icongen SCREENSHOT.png OUT-DIR WINDOW-ICON.cpp [SIZE...]
+//   writes OUT-DIR/orbivane-N.png for each size N (by default 48, 64, 128
+//   and 256, the desktop's), and WINDOW-ICON.cpp when 64 is among them
 
 #include <png.h>
 
@@ -12,14 +13,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kSizes[] = {48, 64, 128, 256};
+constexpr int kDesktopSizes[] = {48, 64, 128, 256};
+constexpr int kLargestSize = 1024;
 constexpr int kWindowIconSize = 64;
 // The 640×350 picture fills a 4:3 monitor: a region square on the monitor
 // is 480/350 times as wide, in pixels, as it is high.
@@ -147,8 +151,15 @@ bool WriteWindowIcon(const std::string& path, const Picture& icon) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: orbivane_icongen SCREENSHOT.png OUT-DIR WINDOW-ICON.cpp\n");
+  std::vector<int> sizes(std::begin(kDesktopSizes), std::end(kDesktopSizes));
+  if (argc > 4) {
+    sizes.clear();
+    for (int at = 4; at < argc; ++at) sizes.push_back(std::atoi(argv[at]));
+  }
+  if (argc < 4 || std::any_of(sizes.begin(), sizes.end(),
+                              [](int size) { return size < 1 || size > kLargestSize; })) {
+    std::fprintf(stderr,
+                 "usage: orbivane_icongen SCREENSHOT.png OUT-DIR WINDOW-ICON.cpp [SIZE...]\n");
     return 2;
   }
   Picture picture;
@@ -159,7 +170,7 @@ int main(int argc, char** argv) {
   }
   Rgba background = MostFrequentColour(picture);
   Region region = ChosenRegion(picture, background);
-  for (int size : kSizes) {
+  for (int size : sizes) {
     std::string path = std::string(argv[2]) + "/orbivane-" + std::to_string(size) + ".png";
     Picture icon = Scaled(picture, region, background, size);
     if (!WritePicture(path, icon) || (size == kWindowIconSize && !WriteWindowIcon(argv[3], icon))) {

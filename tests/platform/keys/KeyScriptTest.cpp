@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/keys/KeyScript.h"
 
@@ -101,6 +102,36 @@ TEST(KeyScriptTest, ALongRunIsTakenPollByPoll) {
   EXPECT_EQ(empty, 100000u);
   EXPECT_EQ(key, PolledKey('x'));
   EXPECT_TRUE(script.over());
+}
+
+TEST(KeyScriptRecorderTest, WhatItWritesReadsBackAsThePollsItWasTold) {
+  struct Case {
+    const char* name;
+    std::vector<PolledKey> polls;
+    std::string text;
+  };
+  const PolledKey none;
+  const Case cases[] = {
+      {"nothing", {}, ""},
+      {"letters, digits, plus and minus as themselves", {'x', 'B', '7', '+', '-'}, "xB7+-"},
+      {"runs of polls without a key", {none, none, 'B', none}, "~2B~1"},
+      {"a digit after a run in hex", {none, '3', '4'}, "~1%334"},
+      {"everything else in hex", {'~', '%', ' ', 0, 0xFF, '&'}, "%7E%25%20%00%FF%26"},
+  };
+  for (const Case& c : cases) {
+    KeyScriptRecorder recorder;
+    for (PolledKey key : c.polls) {
+      recorder.pollBegins();
+      EXPECT_TRUE(recorder.inPoll());
+      recorder.polled(key);
+    }
+    EXPECT_EQ(recorder.text(), c.text) << c.name;
+    KeyScriptReading reading = ReadKeyScript(recorder.text(), KeyScriptForm::Polls);
+    ASSERT_EQ(reading.error, "") << c.name;
+    std::vector<PolledKey> read;
+    while (!reading.script.over()) read.push_back(reading.script.takePoll());
+    EXPECT_EQ(read, c.polls) << c.name;
+  }
 }
 
 }  // namespace

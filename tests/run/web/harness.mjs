@@ -1,16 +1,42 @@
 // Serves the built page on a free local port and opens it in Debian's
-// headless Chromium through playwright-core; nothing here downloads a browser.
+// headless Chromium through playwright-core; nothing here downloads a
+// browser. Also runs the native program for the same runs, and compares
+// pictures.
 import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
+import { execFileSync, spawn } from 'node:child_process';
+import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
+import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
-export { chromium };
+export const pageFolder = process.env.ORBIVANE_PAGE;
+export const nativeProgram = process.env.ORBIVANE_NATIVE;
+assert.ok(pageFolder && nativeProgram, 'set ORBIVANE_PAGE and ORBIVANE_NATIVE');
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+export const BLUE = [0, 0, 170];
+export const YELLOW = [255, 255, 85];
+export const BLACK = [0, 0, 0];
 
-export async function servePage(folder) {
-  const server = createServer(async (request, response) => {
+// A phone held upright, and the same phone turned.
+export const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+export const PHONE_TURNED = { ...PHONE, viewport: { width: 844, height: 390 } };
+export const DESKTOP = { viewport: { width: 960, height: 720 } };
+
+const types = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// The server takes addresses as long as Chromium's (2 MB), so the page
+// sees whatever a user may put in its address.
+export async function servePage(folder = pageFolder) {
+  const server = createServer({ maxHeaderSize: 1 << 22 }, async (request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
     const name = path === '/' ? 'index.html' : path.slice(1);
     if (!/^[\w.-]+$/.test(name)) {
@@ -29,19 +55,69 @@ export async function servePage(folder) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
+// Chromium's sandbox cannot start as root.
+const launching = {
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+};
+
 export async function launchBrowser() {
-  // Chromium's sandbox cannot start as root.
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  return chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args });
+  return chromium.launch(launching);
 }
 
-// Opens the page with the given query and waits for its first picture.
-export async function openPage(browser, url, query = '') {
-  const page = await browser.newPage({ viewport: { width: 960, height: 720 } });
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(url + query);
-  await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
+// A browser with a profile kept in folder, as one a user installs apps from
+// (a new context of launchBrowser's is a private window), as one context of
+// the given kind.
+export async function launchWithProfile(folder, kind) {
+  return chromium.launchPersistentContext(folder, { ...launching, ...kind });
+}
+
+// What a file of tests shares: the page's server and a browser, started
+// before its tests and ended after them, and a scratch folder named for it.
+export function pageSession(name) {
+  const session = { work: mkdtempSync(join(tmpdir(), `orbivane-${name}-`)) };
+  before(async () => {
+    session.server = await servePage();
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+    rmSync(session.work, { recursive: true, force: true });
+  });
+  return session;
+}
+
+// Opens the page with the given query in a new context of the given kind and
+// waits for its first picture (unless told it will have none). page.faults
+// collects the exceptions the page raised.
+export async function openPage(browser, url, query = '', kind = DESKTOP, picture = true) {
+  return openPageIn(await browser.newContext(kind), url + query, picture);
+}
+
+export async function openPageIn(context, url, picture = true) {
+  const page = await context.newPage();
+  page.faults = [];
+  page.on('pageerror', (error) => {
+    page.faults.push(error.message);
+    console.error('page error:', error.message);
+  });
+  await page.goto(url);
+  if (picture) await waitForPicture(page);
   return page;
+}
+
+export async function waitForPicture(page) {
+  await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
+}
+
+export async function closePage(page) {
+  await page.context().close();
+}
+
+export async function waitForEnd(page, timeout = 60_000) {
+  await page.waitForFunction(() => window.orbivanePage.ended !== null, null, { timeout });
+  return page.evaluate(() => window.orbivanePage);
 }
 
 // The canvas as { width, height, data } of RGBA bytes.
@@ -57,4 +133,46 @@ export async function canvasPixels(page) {
 export function pixelAt(picture, x, y) {
   const at = (y * picture.width + x) * 4;
   return [picture.data[at], picture.data[at + 1], picture.data[at + 2]];
+}
+
+export function mostFrequentColour(picture) {
+  const counts = new Map();
+  for (let at = 0; at < picture.data.length; at += 4) {
+    const colour = `${picture.data[at]},${picture.data[at + 1]},${picture.data[at + 2]}`;
+    counts.set(colour, (counts.get(colour) ?? 0) + 1);
+  }
+  return [...counts].sort((a, b) => b[1] - a[1])[0][0];
+}
+
+export function differingPixels(a, b) {
+  assert.deepEqual([a.width, a.height], [b.width, b.height], 'picture size');
+  let count = 0;
+  for (let at = 0; at < a.data.length; at += 4) {
+    if (a.data[at] !== b.data[at] || a.data[at + 1] !== b.data[at + 1] ||
+        a.data[at + 2] !== b.data[at + 2]) {
+      count++;
+    }
+  }
+  return count;
+}
+
+// A PNG file as { width, height, data } of RGBA bytes.
+export function readPicture(file) {
+  const size = execFileSync('identify', ['-format', '%w %h', file]).toString().split(' ');
+  const data = execFileSync('convert', [file, '-depth', '8', 'rgba:-'], { maxBuffer: 1 << 26 });
+  return { width: +size[0], height: +size[1], data };
+}
+
+// The native program on the offscreen display with its screenshot in
+// screenshot, keys on standard input and the given options; its last screen
+// and its run time in seconds.
+export async function runNative(screenshot, options, keys = '') {
+  const started = performance.now();
+  const child = spawn(nativeProgram, ['--display=offscreen', `--screenshot=${screenshot}`, ...options],
+                      { stdio: ['pipe', 'ignore', 'inherit'] });
+  child.stdin.end(Buffer.from(keys, 'latin1'));
+  const status = await new Promise((resolve) => child.on('exit', resolve));
+  const seconds = (performance.now() - started) / 1000;
+  assert.equal(status, 0, `native ${options.join(' ')}: exit status`);
+  return { picture: readPicture(screenshot), seconds };
 }

@@ -2,35 +2,15 @@
 // scripted runs against the native program on the offscreen display.
 //
 //   ORBIVANE_PAGE=build/web ORBIVANE_NATIVE=build/test/orbivane node --test
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { canvasPixels, launchBrowser, openPage, pixelAt, servePage } from './harness.mjs';
+import {
+  BLACK, BLUE, YELLOW, canvasPixels, closePage, differingPixels, mostFrequentColour,
+  openPage, pixelAt, readPicture, runNative, waitForEnd, pageSession,
+} from './harness.mjs';
 
-const pageFolder = process.env.ORBIVANE_PAGE;
-const nativeProgram = process.env.ORBIVANE_NATIVE;
-const work = mkdtempSync(join(tmpdir(), 'orbivane-web-'));
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(pageFolder && nativeProgram, 'set ORBIVANE_PAGE and ORBIVANE_NATIVE');
-  server = await servePage(pageFolder);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(work, { recursive: true, force: true });
-});
-
-const BLUE = [0, 0, 170];
-const YELLOW = [255, 255, 85];
-const BLACK = [0, 0, 0];
+const session = pageSession('web');
 
 // The title screen's lines: 1-based row and column, and the text (null: a
 // rule of 35 horizontal lines).
@@ -63,22 +43,8 @@ function cellColours(picture, row, column) {
   return colours;
 }
 
-function mostFrequentColour(picture) {
-  const counts = new Map();
-  for (let at = 0; at < picture.data.length; at += 4) {
-    const colour = `${picture.data[at]},${picture.data[at + 1]},${picture.data[at + 2]}`;
-    counts.set(colour, (counts.get(colour) ?? 0) + 1);
-  }
-  return [...counts].sort((a, b) => b[1] - a[1])[0][0];
-}
-
-async function waitForEnd(page, timeout = 60_000) {
-  await page.waitForFunction(() => window.orbivanePage.ended !== null, null, { timeout });
-  return page.evaluate(() => window.orbivanePage);
-}
-
 test('the title screen: yellow text on blue in exactly the cells of its lines', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   const picture = await canvasPixels(page);
   assert.equal(picture.width, 640);
   assert.equal(picture.height, 350);
@@ -94,11 +60,11 @@ test('the title screen: yellow text on blue in exactly the cells of its lines', 
   }
   assert.deepEqual(wrong, []);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-  await page.close();
+  await closePage(page);
 });
 
 test('a key starts the show, B changes the background, Esc ends and the page says so', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   // Long enough for the page to sleep until a key comes.
   await page.waitForTimeout(500);
   await page.keyboard.press('x');
@@ -121,25 +87,48 @@ test('a key starts the show, B changes the background, Esc ends and the page say
   assert.equal(await page.isVisible('#notice'), true);
   assert.match(await page.textContent('#notice'), /ORBIVANE has ended\./);
   assert.match(await page.textContent('#notice'), /Start again/);
-  await page.close();
+  await closePage(page);
 });
 
-test('the buttons: a screenshot at the screen\'s own size, full screen, keys still reach the program', async () => {
-  const page = await openPage(browser, server.url);
+// What the Screenshot button saves, as RGBA.
+async function screenshotButton(page, name) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
+  assert.equal(download.suggestedFilename(), 'orbivane.png');
+  const saved = join(session.work, `${name}.png`);
+  await download.saveAs(saved);
+  return readPicture(saved);
+}
+
+// A show of a hundred frames with its colours changed, in 4:3 (the default)
+// and at the screen's own size: the native program's screenshots of the
+// same run in the same shapes.
+for (const [shape, query, size] of [
+  ['4:3', '', [640, 480]],
+  ['native', '&shape=native', [640, 350]],
+]) {
+  test(`the Screenshot button saves the screen in the ${shape} shape, as the program does`, async () => {
+    const keys = `xB${q(20)}M${q(80)}`;
+    const native = await runNativeAtNoon(`shape-${shape}`, keys, [`--shape=${shape}`]);
+    const { page } = await runPageOpen(keys, query);
+    const saved = await screenshotButton(page, `button-${shape}`);
+    await closePage(page);
+    assert.deepEqual([saved.width, saved.height], size);
+    assert.equal(differingPixels(saved, native.picture), 0);
+  });
+}
+
+test('the buttons: full screen, keys still reach the program', async () => {
+  const page = await openPage(session.browser, session.server.url);
   await page.keyboard.press('x');
   await page.waitForTimeout(200);
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
-  const saved = join(work, 'button.png');
-  await download.saveAs(saved);
-  assert.equal(download.suggestedFilename(), 'orbivane.png');
-  assert.equal(execFileSync('identify', ['-format', '%m %w %h', saved]).toString(), 'PNG 640 350');
+  await screenshotButton(page, 'button');
 
   await page.click('#full-screen');
   await page.waitForFunction(() => document.fullscreenElement !== null);
   await page.keyboard.press('b');
   await page.waitForTimeout(300);
   assert.equal(mostFrequentColour(await canvasPixels(page)), BLUE.join(), 'B after the clicks');
-  await page.close();
+  await closePage(page);
 });
 
 // The page's visibility as the program sees it.
@@ -151,7 +140,7 @@ async function setHidden(page, hidden) {
 }
 
 test('the show pauses while the page is hidden and goes on when it is shown', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   await page.keyboard.press('x');
   await page.waitForTimeout(300);
   await setHidden(page, true);
@@ -162,7 +151,7 @@ test('the show pauses while the page is hidden and goes on when it is shown', as
   await setHidden(page, false);
   await page.waitForTimeout(300);
   assert.ok(differingPixels(await canvasPixels(page), held) > 0, 'the show goes on');
-  await page.close();
+  await closePage(page);
 });
 
 // keys as the page's keys parameter: letters and digits, + and - as
@@ -178,46 +167,26 @@ function keysParameter(keys) {
     .join('');
 }
 
-// The native program on the offscreen display with keys on standard input
-// and the clock pinned to 12:00:00, with options besides; its last screen
-// as RGBA and its run time.
-async function runNative(name, keys, options = []) {
-  const screenshot = join(work, `${name}.png`);
-  const started = performance.now();
-  const child = spawn(
-    nativeProgram,
-    ['--display=offscreen', '--time-of-day=12:00:00', `--screenshot=${screenshot}`, ...options],
-    { stdio: ['pipe', 'ignore', 'inherit'] },
-  );
-  child.stdin.end(Buffer.from(keys, 'latin1'));
-  const status = await new Promise((resolve) => child.on('exit', resolve));
-  const seconds = (performance.now() - started) / 1000;
-  assert.equal(status, 0, `native ${name} exit status`);
-  const size = execFileSync('identify', ['-format', '%w %h', screenshot]).toString().split(' ');
-  const data = execFileSync('convert', [screenshot, '-depth', '8', 'rgba:-']);
-  return { picture: { width: +size[0], height: +size[1], data }, seconds };
+// The native program with keys on standard input and the clock pinned to
+// 12:00:00, as the page's scripted runs are.
+function runNativeAtNoon(name, keys, options = []) {
+  return runNative(join(session.work, `${name}.png`), ['--time-of-day=12:00:00', ...options], keys);
 }
 
-async function runPage(keys, parameters = '') {
-  const page = await openPage(browser, server.url,
-                              `?keys=${keysParameter(keys)}&time=12:00:00${parameters}`);
+// The page's run of keys at 12:00:00, ended; the page stays open.
+async function runPageOpen(keys, query = '') {
+  const page = await openPage(session.browser, session.server.url,
+                              `?keys=${keysParameter(keys)}&time=12:00:00${query}`);
   const state = await waitForEnd(page);
-  const picture = await canvasPixels(page);
-  await page.close();
   assert.equal(state.ended, 0, 'page exit status');
-  return { picture, seconds: (state.endedAt - state.firstPicture) / 1000 };
+  return { page, state };
 }
 
-function differingPixels(a, b) {
-  assert.deepEqual([a.width, a.height], [b.width, b.height], 'picture size');
-  let count = 0;
-  for (let at = 0; at < a.data.length; at += 4) {
-    if (a.data[at] !== b.data[at] || a.data[at + 1] !== b.data[at + 1] ||
-        a.data[at + 2] !== b.data[at + 2]) {
-      count++;
-    }
-  }
-  return count;
+async function runPage(keys, query = '') {
+  const { page, state } = await runPageOpen(keys, query);
+  const picture = await canvasPixels(page);
+  await closePage(page);
+  return { picture, seconds: (state.endedAt - state.firstPicture) / 1000 };
 }
 
 const q = (count) => 'q'.repeat(count);
@@ -227,7 +196,7 @@ for (const [name, keys] of [
   ['show', `x${q(40)}++F${q(100)}M${q(200)}-f${q(60)}`],
 ]) {
   test(`a scripted run (${name}) leaves the same screen as the native program`, async () => {
-    const native = await runNative(name, keys);
+    const native = await runNativeAtNoon(name, keys);
     const page = await runPage(keys);
     assert.equal(differingPixels(page.picture, native.picture), 0);
   });
@@ -237,8 +206,8 @@ for (const [name, keys] of [
 // on the native program's.
 for (const adapter of ['cga', 'mono']) {
   test(`adapter=${adapter} ends as the native program with --adapter=${adapter} does`, async () => {
-    const native = await runNative(`adapter-${adapter}`, 'x',
-                                   [`--adapter=${adapter}`, '--text-to-display']);
+    const native = await runNativeAtNoon(`adapter-${adapter}`, 'x',
+                                         [`--adapter=${adapter}`, '--text-to-display']);
     const page = await runPage('x', `&adapter=${adapter}`);
     assert.equal(differingPixels(page.picture, native.picture), 0);
   });
@@ -258,7 +227,7 @@ for (const [name, keys, frames] of [
   ['slowest', `x${'-'.repeat(6)}${q(20)}`, 26],
 ]) {
   test(`segments per second at the ${name} speed match the native program`, async () => {
-    const native = await runNative(`rate-${name}`, keys);
+    const native = await runNativeAtNoon(`rate-${name}`, keys);
     const page = await runPage(keys);
     const nativeRate = frames / native.seconds;
     const pageRate = frames / page.seconds;

@@ -190,6 +190,36 @@ TEST_F(PollKeyTest, KeysTypedAtStartComeFirstOnePerPollThenTheDisplays) {
   EXPECT_EQ(display().waits(), 0) << "a script's empty polls never wait for a key";
 }
 
+TEST_F(PollKeyTest, AfterTheKeysTypedAtStartTheRunsStepComesBeforeTheNextPollLooks) {
+  run().keyboard.typedKeys =
+      platform::keys::ReadKeyScript("x", platform::keys::KeyScriptForm::Polls).script;
+  int steps = 0;
+  run().keyboard.afterTypedKeys = [&] {
+    ++steps;
+    display().type({'k', 37});
+  };
+  EXPECT_EQ(PollKey(), "x");
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(PollKey(), "k") << "what the step did reaches this very poll";
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(steps, 1);
+}
+
+TEST_F(PollKeyTest, TheRecorderWritesEveryPollAsAScriptThatRepeatsIt) {
+  platform::keys::KeyScriptRecorder recorder;
+  run().keyboard.recorder = &recorder;
+  run().keyboard.typedKeys =
+      platform::keys::ReadKeyScript("x~2", platform::keys::KeyScriptForm::Polls).script;
+  for (int i = 0; i < 3; ++i) PollKey();
+  display().type({'B', 48});
+  display().type({0, 72});
+  display().type({'5', 6});
+  run().driver.pumpNow();
+  for (int i = 0; i < 4; ++i) PollKey();
+  EXPECT_EQ(recorder.text(), "x~2B%005~1") << "an extended key is written as the byte 0";
+  EXPECT_FALSE(recorder.inPoll());
+}
+
 TEST_F(PollKeyTest, AProcessWithoutScreenAndANullInputRaisesDeviceUnavailable) {
   run().facts.noScreen = true;
   run().handles.inputIsNullDevice = true;

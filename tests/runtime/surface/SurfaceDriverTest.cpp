@@ -191,6 +191,20 @@ TEST_F(HeldShowTest, AKeyPollHeldReturnsAfterTheHold) {
   EXPECT_EQ(FakeClock::now() - display.holdEnd, kFrame - kBeforeHold);
 }
 
+// The Pause key holds the show at the next key poll, not in the middle of a
+// frame: the picture held is then one that the run's keys lead to.
+TEST_F(SurfaceDriverTest, APauseHoldsAtTheNextKeyPoll) {
+  constexpr auto kPause = std::chrono::milliseconds(30);
+  PacingLoop(500);
+  Clock::time_point pauseEnd = Clock::now() + kPause;
+  display().pauseUntil(pauseEnd);
+  PacingLoop(500);
+  EXPECT_EQ(run().driver.heldTime(), Clock::duration{}) << "a frame's pacing went on";
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_GE(Clock::now(), pauseEnd) << "the key poll waited out the pause";
+  EXPECT_GT(run().driver.heldTime(), Clock::duration{});
+}
+
 // The host may end the program while the show is held, and the hold does
 // not outlast that.
 TEST_F(SurfaceDriverTest, AHeldShowEndsWhenTheHostAsks) {

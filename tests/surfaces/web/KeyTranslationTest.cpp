@@ -104,6 +104,17 @@ TEST_P(BrowserKeyTest, MakesTheWindowsStroke) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, BrowserKeyTest, testing::ValuesIn(kCases));
 
+TEST(PauseRoleTest, PauseHoldsAndAnyKeyButAShiftOrLockKeyGoesOn) {
+  EXPECT_EQ(PauseRoleOf("Pause"), PauseRole::Pause);
+  EXPECT_EQ(TranslateBrowserKey({"Pause", "Pause"}), kNothing) << "Pause reaches no program";
+  for (std::string_view code : {"KeyB", "Space", "Escape", "NumpadAdd", "F1", ""}) {
+    EXPECT_EQ(PauseRoleOf(code), PauseRole::EndsPause) << code;
+  }
+  for (std::string_view code : {"ShiftLeft", "ControlRight", "AltLeft", "MetaRight", "CapsLock"}) {
+    EXPECT_EQ(PauseRoleOf(code), PauseRole::None) << code;
+  }
+}
+
 }  // namespace
 }  // namespace web
 }  // namespace orbivane::platform
