@@ -41,8 +41,6 @@ class Show {
     }
   }
   const platform::DisplayMemory& memory() const { return show_.memory(); }
-  // As the surface driver does after each present.
-  void clearChanged() { show_.run().memory.changed.clear(); }
   void mix() { show_.segment().mixing = kTrue; }
 
  private:
@@ -196,16 +194,16 @@ void BM_SixelRefresh(benchmark::State& state) {
   platform::terminal::SixelPicture sixels;
   sixels.layout(640, 350, FitPicture(49, 160, 2.0), 16, 32);
   platform::Palette palette = platform::PaletteOf(show.memory());
-  sixels.refresh(show.memory().plane, palette, show.memory().changed, true);
+  platform::ChangedArea::Stamp shown = 0;
+  sixels.refresh(show.memory().plane, palette, show.memory().changed.take(shown), true);
   double bytes = 0;
   double wholes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    show.clearChanged();
     show.step(framesPerRefresh);
     state.ResumeTiming();
     std::vector<platform::terminal::SixelImage> images =
-        sixels.refresh(show.memory().plane, palette, show.memory().changed, false);
+        sixels.refresh(show.memory().plane, palette, show.memory().changed.take(shown), false);
     for (const auto& image : images) bytes += static_cast<double>(image.bytes.size());
     if (images.size() == 1 && images.front().part == sixels.area()) ++wholes;
   }

@@ -17,8 +17,7 @@ class SurfaceDriver {
  public:
   using Clock = platform::MonotonicClock;
 
-  // After each present the memory's record of what changed is cleared.
-  SurfaceDriver(platform::Surface& display, platform::DisplayMemory& memory,
+  SurfaceDriver(platform::Surface& display, const platform::DisplayMemory& memory,
                 platform::KeyQueue& keys);
 
   // The run time has taken the display over: presents may start.
@@ -75,7 +74,7 @@ class SurfaceDriver {
   bool catchingUp(Clock::time_point now) const;
 
   platform::Surface& display_;
-  platform::DisplayMemory& memory_;
+  const platform::DisplayMemory& memory_;
   platform::KeyQueue& keys_;
   bool presenting_ = false;
   bool repaintNeeded_ = false;

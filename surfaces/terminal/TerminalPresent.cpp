@@ -53,15 +53,16 @@ void TerminalSurface::redrawAll() {
 
 void TerminalSurface::present() {
   if (memory_ == nullptr || restored_) return;
+  const ChangesSince changed = memory_->changed.take(planeShown_);
   if (capabilities_.linesOnly) {
     presentLines(MonotonicClock::now());
     return;
   }
   if (pictures() && memory_->mode.isGraphics() && fitsScreen()) {
-    presentImage();
+    presentImage(changed);
     imageBytes_ = static_cast<std::int64_t>(output_.bytes().size());
   } else {
-    presentCells();
+    presentCells(changed);
   }
   write(output_.bytes());
   output_.clearBytes();
@@ -72,7 +73,7 @@ bool TerminalSurface::fitsScreen() const {
   return size_.rows >= needed.rows && size_.columns >= needed.columns;
 }
 
-void TerminalSurface::presentCells() {
+void TerminalSurface::presentCells(const ChangesSince& changed) {
   // Cells written over a picture would leave the rest of it standing.
   if (imageShown_) {
     redrawAll();
@@ -92,7 +93,7 @@ void TerminalSurface::presentCells() {
     int width = memory.plane.width();
     int height = memory.plane.height();
     Palette palette = PaletteOf(memory);
-    bool mapAll = !symbolsMapped_ || palette != mappedPalette_ || memory.changed.whole();
+    bool mapAll = !symbolsMapped_ || palette != mappedPalette_ || changed.whole();
     if (!symbols_.laidOutFor(width, height, area, set)) {
       symbols_.layout(width, height, area, set);
       mapAll = true;
@@ -102,7 +103,7 @@ void TerminalSurface::presentCells() {
     if (mapAll) {
       symbols_.map(memory.plane, palette, next_, margin);
     } else {
-      symbols_.mapChanged(memory.plane, palette, memory.changed.rectangles(), next_);
+      symbols_.mapChanged(memory.plane, palette, changed.rectangles(), next_);
     }
     symbolsMapped_ = true;
     mappedPalette_ = palette;
@@ -113,7 +114,7 @@ void TerminalSurface::presentCells() {
   DrawChanges(shown_, next_, output_);
 }
 
-void TerminalSurface::presentImage() {
+void TerminalSurface::presentImage(const ChangesSince& changed) {
   if (!imageShown_) {
     redrawAll();
     next_.fill({U' ', MarginStyle(capabilities_.depth)});
@@ -126,7 +127,7 @@ void TerminalSurface::presentImage() {
   PictureArea area = FitPicture(std::max(size_.rows - 1, 1), size_.columns,
                                 static_cast<double>(cellHeight) / cellWidth);
   if (sixels_) {
-    presentSixels(area, cellWidth, cellHeight);
+    presentSixels(area, cellWidth, cellHeight, changed);
     return;
   }
   std::string encoded =
@@ -136,7 +137,8 @@ void TerminalSurface::presentImage() {
   output_.image(encoded);
 }
 
-void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHeight) {
+void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHeight,
+                                    const ChangesSince& changed) {
   const DisplayMemory& memory = *memory_;
   int width = memory.plane.width();
   int height = memory.plane.height();
@@ -151,7 +153,7 @@ void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHei
       !sixelsComplete_ || size_.cellWidth <= 0 || size_.cellHeight <= 0 || palette != sixelPalette_;
   sixelPalette_ = palette;
   sixelsComplete_ = true;
-  for (const SixelImage& image : sixels_->refresh(memory.plane, palette, memory.changed, whole)) {
+  for (const SixelImage& image : sixels_->refresh(memory.plane, palette, changed, whole)) {
     output_.moveTo(image.part.top, image.part.left);
     output_.image(image.bytes);
   }

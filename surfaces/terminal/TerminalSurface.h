@@ -62,10 +62,11 @@ class TerminalSurface final : public Surface {
   };
   static Size QuerySize(int descriptor);
 
-  void presentCells();
-  void presentImage();
+  // changed: what changed in the plane since the last present.
+  void presentCells(const ChangesSince& changed);
+  void presentImage(const ChangesSince& changed);
   // Whole, or only the bands over the pixels that changed.
-  void presentSixels(PictureArea area, int cellWidth, int cellHeight);
+  void presentSixels(PictureArea area, int cellWidth, int cellHeight, const ChangesSince& changed);
   bool pictures() const { return sixels_ || images_; }
   // The terminal shows the memory's screen whole; else a notice stands in
   // for it.
@@ -110,6 +111,8 @@ class TerminalSurface final : public Surface {
   CellGrid shown_;
   CellGrid next_;
   SymbolMapper symbols_;
+  // How far the plane's record of changes was read by the last present.
+  ChangedArea::Stamp planeShown_ = 0;
   // next_ holds the symbols of the plane as last mapped, in this palette.
   bool symbolsMapped_ = false;
   Palette mappedPalette_{};

@@ -123,7 +123,7 @@ TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
     CellGrid partly;
     partly.resize(rows, columns);
     mapper.map(plane, StandardColours(), partly);
-    changed.clear();
+    ChangedArea::Stamp mapped = changed.stamp();
     for (int t = 0; t < 200; ++t) {
       int x = 101 + t * 2;
       int y = 37 + t;
@@ -132,7 +132,7 @@ TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
     }
     plane.at(639, 349) = 12;
     changed.mark(639, 349);
-    mapper.mapChanged(plane, StandardColours(), changed.rectangles(), partly);
+    mapper.mapChanged(plane, StandardColours(), changed.since(mapped).rectangles(), partly);
     CellGrid whole;
     whole.resize(rows, columns);
     mapper.map(plane, StandardColours(), whole);
