@@ -17,6 +17,7 @@
 // frame of the text screen anew whenever the display memory's generation
 // moved. Text screens are few and still, and their pictures small.
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <span>
@@ -115,9 +116,7 @@ class ChangedArea {
   void stampSpan(int y, int left, int right, Stamp stamp) {
     assert(y >= 0 && y < height_ && left >= 0 && right <= width_);
     Stamp* row = stamps_.data() + TileIndex(0, y / kTileHeight, columns_);
-    for (int column = left / kTileWidth; column <= (right - 1) / kTileWidth; ++column) {
-      row[column] = stamp;
-    }
+    std::fill(row + left / kTileWidth, row + (right - 1) / kTileWidth + 1, stamp);
   }
 
   int width_ = 0;

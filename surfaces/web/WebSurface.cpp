@@ -59,18 +59,23 @@ EM_JS(int, orbivane_page_hidden, (), {
 });
 
 // Gives the browser its turn for at most milliseconds, or until
-// orbivane_wake_sleeper() is called or the page is hidden or shown.
+// orbivane_wake_sleeper() is called or the page is hidden or shown. The
+// page's listener is added once: a listener added and removed at every
+// sleep costs the browser's own processes work at every frame.
 EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds), {
+  if (!Module.wakesOnVisibility) {
+    Module.wakesOnVisibility = true;
+    document.addEventListener('visibilitychange', function () {
+      if (Module.wakeSleeper) Module.wakeSleeper();
+    });
+  }
   await new Promise(function (resolve) {
-    var shownOrHidden = function () { if (Module.wakeSleeper) Module.wakeSleeper(); };
     var timer = setTimeout(function () { Module.wakeSleeper(); }, milliseconds);
     Module.wakeSleeper = function () {
       Module.wakeSleeper = null;
       clearTimeout(timer);
-      document.removeEventListener('visibilitychange', shownOrHidden);
       resolve();
     };
-    document.addEventListener('visibilitychange', shownOrHidden);
   });
 });
 
