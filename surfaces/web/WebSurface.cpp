@@ -9,9 +9,10 @@
 
 // The canvas is Module.canvas, set by the page. The rectangles (count of
 // them at rects, each left, top, right, bottom) of the width × height RGBA
-// picture at rgba are put on it at the browser's next animation frame,
-// with those queued before unless whole (the picture is new: a new size
-// resizes the canvas). The picture stays where it is until then.
+// picture at rgba are put on it, with those queued before unless whole (the
+// picture is new: a new size resizes the canvas): at once inside an
+// animation frame, else at the browser's next one. The picture stays where
+// it is until then.
 // clang-format off
 EM_JS(void, orbivane_queue_rectangles, (const void* rgba, int width, int height, const void* rects,
                                         int count, int whole), {
@@ -42,7 +43,11 @@ EM_JS(void, orbivane_queue_rectangles, (const void* rgba, int width, int height,
     });
     if (Module.onPicture) Module.onPicture(queue.width, queue.height);
   };
-  if (!Module.putFrame) Module.putFrame = requestAnimationFrame(Module.putQueued);
+  if (Module.inAnimationFrame) {
+    Module.putQueued();
+  } else if (!Module.putFrame) {
+    Module.putFrame = requestAnimationFrame(Module.putQueued);
+  }
 });
 
 // Puts what is queued at once.
@@ -58,11 +63,14 @@ EM_JS(int, orbivane_page_hidden, (), {
   return document.hidden ? 1 : 0;
 });
 
-// Gives the browser its turn for at most milliseconds, or until
-// orbivane_wake_sleeper() is called or the page is hidden or shown. The
+// Gives the browser its turn for at most milliseconds, or until the next
+// animation frame where atFrame is set, or until orbivane_wake_sleeper() is
+// called or the page is hidden or shown. The program goes on inside the
+// frame that woke it, so what it presents there is put in that frame. The
 // page's listener is added once: a listener added and removed at every
 // sleep costs the browser's own processes work at every frame.
-EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds), {
+EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds, int atFrame), {
+  Module.inAnimationFrame = false;
   if (!Module.wakesOnVisibility) {
     Module.wakesOnVisibility = true;
     document.addEventListener('visibilitychange', function () {
@@ -70,10 +78,20 @@ EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds), {
     });
   }
   await new Promise(function (resolve) {
-    var timer = setTimeout(function () { Module.wakeSleeper(); }, milliseconds);
+    var timer = 0;
+    var frame = 0;
+    if (atFrame) {
+      frame = requestAnimationFrame(function () {
+        Module.inAnimationFrame = true;
+        Module.wakeSleeper();
+      });
+    } else {
+      timer = setTimeout(function () { Module.wakeSleeper(); }, milliseconds);
+    }
     Module.wakeSleeper = function () {
       Module.wakeSleeper = null;
       clearTimeout(timer);
+      cancelAnimationFrame(frame);
       resolve();
     };
   });
@@ -89,8 +107,11 @@ EM_JS(void, orbivane_wake_sleeper, (), {
 namespace orbivane::platform::web {
 namespace {
 
-// The browser presents at its own refresh rate; more often is never seen.
-constexpr auto kPresentInterval = std::chrono::microseconds(1'000'000 / 60);
+// The browser shows at most one picture an animation frame, about 60 a
+// second: a present is due at every frame, however late its wake-up falls.
+constexpr auto kPresentInterval = std::chrono::milliseconds(12);
+// Waits as short as a frame end at the next one, where presents are put.
+constexpr int kFrameMilliseconds = 17;
 
 std::uint32_t Rgba(Rgb colour) {
   // ImageData is R, G, B, A in memory order; wasm is little-endian.
@@ -202,7 +223,9 @@ HostEvents WebSurface::pump(KeyQueue& keys) {
 
 void WebSurface::waitForEvents(MonotonicClock::time_point deadline) {
   const MonotonicClock::time_point now = MonotonicClock::now();
-  orbivane_sleep_until_woken(MillisecondsUntil(blinking_.wakeBy(deadline, now), now));
+  const int milliseconds = MillisecondsUntil(blinking_.wakeBy(deadline, now), now);
+  orbivane_sleep_until_woken(milliseconds,
+                             milliseconds > 0 && milliseconds <= kFrameMilliseconds ? 1 : 0);
 }
 
 void WebSurface::giveBack() {
