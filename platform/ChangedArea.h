@@ -144,6 +144,18 @@ class ChangesSince {
   }
   int width() const { return record_->width_; }
   int height() const { return record_->height_; }
+  // Calls visit(column, row) for each tile marked since, counted in tiles
+  // from the top left (every tile when all of the plane changed).
+  template <typename Visit>
+  void forEachTile(Visit visit) const {
+    const bool all = whole();
+    for (int row = 0; row < record_->rows_; ++row) {
+      const std::size_t start = ChangedArea::TileIndex(0, row, record_->columns_);
+      for (int column = 0; column < record_->columns_; ++column) {
+        if (all || changed(start + static_cast<std::size_t>(column))) visit(column, row);
+      }
+    }
+  }
 
   // Rectangles inside the plane that together cover every pixel marked
   // since, at most kMostRectangles of them.

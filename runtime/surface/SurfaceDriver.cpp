@@ -18,7 +18,7 @@ SurfaceDriver::SurfaceDriver(platform::Surface& display, const platform::Display
     : display_(display), memory_(memory), keys_(keys) {}
 
 void SurfaceDriver::poll() {
-  Clock::time_point now = Clock::now();
+  Clock::time_point now = now_();
   if (catchingUp(now)) return;
   if (now - lastPump_ >= kPumpInterval) pump(now);
   presentIfDue(now);
@@ -76,7 +76,7 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
   if (end == WaitEnd::AtDeadline && deadline <= sleptOnTo_) return;
   catchingUp_ = false;
   for (;;) {
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = now_();
     pump(now);
     presentIfDue(now);
     if (endRequest_) return;
@@ -88,7 +88,7 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
     Clock::time_point sleep = end == WaitEnd::AtDeadline ? sleepOnTo(deadline) : deadline;
     platform::InHost([&] { display_.waitForEvents(nextWake(sleep)); });
-    Clock::time_point woke = Clock::now();
+    Clock::time_point woke = now_();
     if (sleep > deadline && woke >= deadline) {
       sleptOnTo_ = woke;
       catchingUp_ = true;
@@ -99,15 +99,15 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
 
 SurfaceDriver::Clock::duration SurfaceDriver::holdWhileAsked() {
   if (!holding_) return {};
-  Clock::time_point start = Clock::now();
+  Clock::time_point start = now_();
   while (holding_ && !endRequest_) {
     platform::InHost([&] { display_.waitForEvents(nextWake(Clock::time_point::max())); });
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = now_();
     pump(now);
     presentIfDue(now);
   }
   holding_ = false;
-  Clock::duration held = Clock::now() - start;
+  Clock::duration held = now_() - start;
   heldTime_ += held;
   return held;
 }
@@ -117,13 +117,13 @@ void SurfaceDriver::endProgramIfHostAsks() const {
 }
 
 void SurfaceDriver::discardTypedKeys() {
-  pump(Clock::now());
+  pump(now_());
   keys_.clear();
   platform::InHost([&] { display_.discardTypedKeys(); });
 }
 
 void SurfaceDriver::flush() {
-  if (unpresented()) present(Clock::now());
+  if (unpresented()) present(now_());
 }
 
 }  // namespace orbivane

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "surfaces/window/FramebufferPresenter.h"
+#include "surfaces/window/HostConnection.h"
 #include "surfaces/window/ShownPicture.h"
 
 namespace orbivane::platform {
@@ -61,7 +62,7 @@ HostEvents GivenWindowSurface::pump(KeyQueue&) {
     found.repaintNeeded = true;
   }
   if (host.shown.blinking().repaintDue(MonotonicClock::now())) found.repaintNeeded = true;
-  found.hostLost = news.gone;
+  found.hostLost = news.gone || window::HostLost();
   found.holdShow = !host.window.mapped() && !news.gone;
   return found;
 }
