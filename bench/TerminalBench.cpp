@@ -41,8 +41,6 @@ class Show {
     }
   }
   const platform::DisplayMemory& memory() const { return show_.memory(); }
-  // As the surface driver does after each present.
-  void clearChanged() { show_.run().memory.changed.clear(); }
   void mix() { show_.segment().mixing = kTrue; }
 
  private:
@@ -106,12 +104,14 @@ void BM_SymbolChangedRefresh(benchmark::State& state) {
   terminal.mapper.map(show.memory().plane, palette, terminal.next);
   terminal.draw();
   terminal.bytes = 0;
+  platform::ChangedArea::Stamp mapped = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    show.clearChanged();
+    mapped = show.memory().changed.stamp();
     show.step(9);
     state.ResumeTiming();
-    terminal.mapper.mapChanged(show.memory().plane, palette, show.memory().changed, terminal.next);
+    terminal.mapper.mapChanged(show.memory().plane, palette, show.memory().changed.since(mapped),
+                               terminal.next);
     terminal.draw();
   }
   state.counters["bytes_per_refresh"] = terminal.bytes / static_cast<double>(state.iterations());
@@ -229,16 +229,16 @@ void BM_SixelRefresh(benchmark::State& state) {
   platform::terminal::SixelPicture sixels;
   sixels.layout(640, 350, FitPicture(49, 160, 2.0), 16, 32);
   platform::Palette palette = platform::PaletteOf(show.memory());
-  sixels.refresh(show.memory().plane, palette, show.memory().changed, true);
+  platform::ChangedArea::Stamp shown = 0;
+  sixels.refresh(show.memory().plane, palette, show.memory().changed.take(shown), true);
   double bytes = 0;
   double wholes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    show.clearChanged();
     show.step(framesPerRefresh);
     state.ResumeTiming();
     std::vector<platform::terminal::SixelImage> images =
-        sixels.refresh(show.memory().plane, palette, show.memory().changed, false);
+        sixels.refresh(show.memory().plane, palette, show.memory().changed.take(shown), false);
     for (const auto& image : images) bytes += static_cast<double>(image.bytes.size());
     if (images.size() == 1 && images.front().part == sixels.area()) ++wholes;
   }

@@ -13,7 +13,7 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 
 }  // namespace
 
-SurfaceDriver::SurfaceDriver(platform::Surface& display, platform::DisplayMemory& memory,
+SurfaceDriver::SurfaceDriver(platform::Surface& display, const platform::DisplayMemory& memory,
                              platform::KeyQueue& keys)
     : display_(display), memory_(memory), keys_(keys) {}
 
@@ -50,7 +50,6 @@ bool SurfaceDriver::unpresented() const {
 
 void SurfaceDriver::present(Clock::time_point now) {
   platform::InHost([&] { display_.present(); });
-  memory_.changed.clear();
   lastPresent_ = now;
   presentedGeneration_ = memory_.generation;
   repaintNeeded_ = false;

@@ -20,8 +20,7 @@ class SurfaceDriver {
   // monotonic clock, or a test's clock that moves only when told.
   using TimeSource = Clock::time_point (*)();
 
-  // After each present the memory's record of what changed is cleared.
-  SurfaceDriver(platform::Surface& display, platform::DisplayMemory& memory,
+  SurfaceDriver(platform::Surface& display, const platform::DisplayMemory& memory,
                 platform::KeyQueue& keys);
 
   void setTimeSource(TimeSource source) { now_ = source; }
@@ -87,7 +86,7 @@ class SurfaceDriver {
   bool catchingUp(Clock::time_point now) const;
 
   platform::Surface& display_;
-  platform::DisplayMemory& memory_;
+  const platform::DisplayMemory& memory_;
   platform::KeyQueue& keys_;
   TimeSource now_ = Clock::now;
   bool presenting_ = false;

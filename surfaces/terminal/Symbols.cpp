@@ -254,7 +254,7 @@ std::optional<std::pair<int, int>> SymbolMapper::takeChanges(const IndexedPlane&
 }
 
 void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
-                              const ChangedArea& changed, CellGrid& grid) {
+                              const ChangesSince& changed, CellGrid& grid) {
   if (columnSpans_.empty() || plane.width() != planeWidth_ || plane.height() != planeHeight_ ||
       mapped_.size() != plane.bytes().size() || changed.width() != planeWidth_ ||
       changed.height() != planeHeight_) {

@@ -52,7 +52,7 @@ class SymbolMapper {
   // the grid stays as the last map() of the same layout and palette left
   // it. Mapping is the dearest part of a refresh, and a tile marked for a
   // line crossing it covers several cells the line misses.
-  void mapChanged(const IndexedPlane& plane, const Palette& palette, const ChangedArea& changed,
+  void mapChanged(const IndexedPlane& plane, const Palette& palette, const ChangesSince& changed,
                   CellGrid& grid);
 
  private:

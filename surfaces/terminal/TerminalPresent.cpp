@@ -70,16 +70,17 @@ void TerminalSurface::redrawAll() {
 
 void TerminalSurface::present() {
   if (memory_ == nullptr || restored_) return;
+  const ChangesSince changed = memory_->changed.take(planeShown_);
   pauseNoted_ = pause_.held();
   if (capabilities_.linesOnly) {
     presentLines(MonotonicClock::now());
     return;
   }
   if (pictures() && memory_->mode.isGraphics() && fitsScreen()) {
-    presentImage();
+    presentImage(changed);
     imageBytes_ = static_cast<std::int64_t>(output_.bytes().size());
   } else {
-    presentCells();
+    presentCells(changed);
   }
   write(output_.bytes());
   output_.clearBytes();
@@ -89,7 +90,7 @@ bool TerminalSurface::fitsScreen() const {
   return ShowsScreen(*memory_, {size_.rows, size_.columns});
 }
 
-void TerminalSurface::presentCells() {
+void TerminalSurface::presentCells(const ChangesSince& changed) {
   // Cells written over a picture would leave the rest of it standing.
   if (imageShown_) {
     redrawAll();
@@ -109,8 +110,8 @@ void TerminalSurface::presentCells() {
     int width = memory.plane.width();
     int height = memory.plane.height();
     Palette palette = PaletteOf(memory);
-    bool mapAll = !symbolsMapped_ || palette != mappedPalette_ || memory.changed.whole() ||
-                  wanted != mappedNote_;
+    bool mapAll =
+        !symbolsMapped_ || palette != mappedPalette_ || changed.whole() || wanted != mappedNote_;
     if (!symbols_.laidOutFor(width, height, area, set)) {
       symbols_.layout(width, height, area, set);
       mapAll = true;
@@ -121,7 +122,7 @@ void TerminalSurface::presentCells() {
       symbols_.map(memory.plane, palette, next_, margin);
       PlaceMarginNote(wanted, area, next_, capabilities_.depth);
     } else {
-      symbols_.mapChanged(memory.plane, palette, memory.changed, next_);
+      symbols_.mapChanged(memory.plane, palette, changed, next_);
     }
     symbolsMapped_ = true;
     mappedPalette_ = palette;
@@ -135,7 +136,7 @@ void TerminalSurface::presentCells() {
   DrawChanges(shown_, next_, output_);
 }
 
-void TerminalSurface::presentImage() {
+void TerminalSurface::presentImage(const ChangesSince& changed) {
   int cellWidth = size_.cellWidth > 0 ? size_.cellWidth : kAssumedCellWidth;
   int cellHeight = size_.cellHeight > 0 ? size_.cellHeight : kAssumedCellHeight;
   // The bottom row stays free: a picture that reached it would scroll the screen.
@@ -151,7 +152,7 @@ void TerminalSurface::presentImage() {
     mappedNote_ = wanted;
   }
   if (sixels_) {
-    presentSixels(area, cellWidth, cellHeight);
+    presentSixels(area, cellWidth, cellHeight, changed);
     return;
   }
   std::string encoded =
@@ -160,7 +161,8 @@ void TerminalSurface::presentImage() {
   output_.image(area.top, area.left, encoded);
 }
 
-void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHeight) {
+void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHeight,
+                                    const ChangesSince& changed) {
   const DisplayMemory& memory = *memory_;
   int width = memory.plane.width();
   int height = memory.plane.height();
@@ -175,7 +177,7 @@ void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHei
       !sixelsComplete_ || size_.cellWidth <= 0 || size_.cellHeight <= 0 || palette != sixelPalette_;
   sixelPalette_ = palette;
   sixelsComplete_ = true;
-  for (const SixelImage& image : sixels_->refresh(memory.plane, palette, memory.changed, whole)) {
+  for (const SixelImage& image : sixels_->refresh(memory.plane, palette, changed, whole)) {
     output_.image(image.part.top, image.part.left, image.bytes);
   }
 }

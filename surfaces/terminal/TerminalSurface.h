@@ -69,12 +69,13 @@ class TerminalSurface final : public Surface {
     return TerminalOutput(capabilities_.depth, capabilities_.route);
   }
 
-  void presentCells();
+  // changed: what changed in the plane since the last present.
+  void presentCells(const ChangesSince& changed);
   // What the margin is to say now.
   MarginNote note() const;
-  void presentImage();
+  void presentImage(const ChangesSince& changed);
   // Whole, or only the bands over the pixels that changed.
-  void presentSixels(PictureArea area, int cellWidth, int cellHeight);
+  void presentSixels(PictureArea area, int cellWidth, int cellHeight, const ChangesSince& changed);
   bool pictures() const { return sixels_ || images_; }
   // The terminal shows the memory's screen whole; else a notice stands in
   // for it.
@@ -125,6 +126,8 @@ class TerminalSurface final : public Surface {
   CellGrid shown_;
   CellGrid next_;
   SymbolMapper symbols_;
+  // How far the plane's record of changes was read by the last present.
+  ChangedArea::Stamp planeShown_ = 0;
   // next_ holds the symbols of the plane as last mapped, in this palette,
   // with this note in its margin.
   bool symbolsMapped_ = false;

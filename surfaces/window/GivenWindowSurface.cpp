@@ -46,7 +46,7 @@ void GivenWindowSurface::present() {
   window::ShownPicture::Frame frame = host.shown.take(*host.memory);
   if (frame.source.width == 0 || frame.source.height == 0) return;
   host.presenter.present(host.window.width(), host.window.height(), frame.source, frame.palette,
-                         *frame.changed);
+                         frame.changed);
 }
 
 std::chrono::microseconds GivenWindowSurface::presentInterval() const {

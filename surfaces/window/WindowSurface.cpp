@@ -233,10 +233,10 @@ void WindowSurface::Host::present() {
   if (frame.source.width == 0 || frame.source.height == 0) return;
   shownNotice = notices.lineAt(MonotonicClock::now());
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, frame.source, frame.palette, *frame.changed, shownNotice,
+    texturePresenter.present(renderer, frame.source, frame.palette, frame.changed, shownNotice,
                              problems);
   } else {
-    framebufferPresenter.present(window, frame.source, frame.palette, *frame.changed, shownNotice,
+    framebufferPresenter.present(window, frame.source, frame.palette, frame.changed, shownNotice,
                                  problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();

@@ -141,14 +141,14 @@ TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
       CellGrid partly;
       partly.resize(rows, columns);
       mapper.map(plane, StandardColours(), partly);
-      changed.clear();
+      ChangedArea::Stamp mapped = changed.stamp();
       for (int t = 0; t < 200; ++t) draw(101 + t * 2, 37 + t, 9);
       for (int t = 0; t < 100; ++t) draw(20 + t * 2, 10 + t, 0);
       draw(639, 349, 12);
       draw(300, 5, 7);
       draw(300, 5, 0);
       changed.markRect({400, 300, 416, 308});
-      mapper.mapChanged(plane, StandardColours(), changed, partly);
+      mapper.mapChanged(plane, StandardColours(), changed.since(mapped), partly);
       CellGrid whole;
       whole.resize(rows, columns);
       mapper.map(plane, StandardColours(), whole);
