@@ -21,9 +21,7 @@ EM_JS(void, orbivane_queue_rectangles, (const void* rgba, int width, int height,
   if (!queue || whole) {
     queue = Module.putQueue = { rgba: rgba, width: width, height: height, rects: [] };
   }
-  for (var i = 0, at = rects >> 2; i < count; i++, at += 4) {
-    queue.rects.push([HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]]);
-  }
+  for (var at = rects >> 2, end = at + 4 * count; at < end; at++) queue.rects.push(HEAP32[at]);
   Module.putQueued = Module.putQueued || function () {
     var queue = Module.putQueue;
     Module.putQueue = null;
@@ -35,12 +33,18 @@ EM_JS(void, orbivane_queue_rectangles, (const void* rgba, int width, int height,
       canvas.width = queue.width;
       canvas.height = queue.height;
     }
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, queue.rgba, queue.width * queue.height * 4);
-    var image = new ImageData(bytes, queue.width, queue.height);
-    var context = canvas.getContext('2d');
-    queue.rects.forEach(function (r) {
-      context.putImageData(image, 0, 0, r[0], r[1], r[2] - r[0], r[3] - r[1]);
-    });
+    // One ImageData over the picture for as long as it stays where it is.
+    var image = Module.putImage;
+    if (!image || image.data.buffer !== HEAPU8.buffer || Module.putImageAt !== queue.rgba ||
+        image.width !== queue.width || image.height !== queue.height) {
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, queue.rgba, queue.width * queue.height * 4);
+      image = Module.putImage = new ImageData(bytes, queue.width, queue.height);
+      Module.putImageAt = queue.rgba;
+    }
+    var context = Module.putContext = Module.putContext || canvas.getContext('2d');
+    for (var r = queue.rects, i = 0; i < r.length; i += 4) {
+      context.putImageData(image, 0, 0, r[i], r[i + 1], r[i + 2] - r[i], r[i + 3] - r[i + 1]);
+    }
     if (Module.onPicture) Module.onPicture(queue.width, queue.height);
   };
   if (Module.inAnimationFrame) {
