@@ -136,7 +136,7 @@ test('the buttons: full screen, keys still reach the program', async () => {
 // 145,000, a box around all of them to 84,000; frames three times as far
 // apart, on a slow machine, stay under 60,000 in tiles.
 test('during the show each animation frame puts only the tiles that changed', async () => {
-  const page = await browser.newPage({ viewport: { width: 960, height: 720 } });
+  const page = await session.browser.newPage({ viewport: { width: 960, height: 720 } });
   await page.addInitScript(() => {
     const puts = { frames: 0, pixels: 0 };
     window.orbivanePuts = puts;
@@ -151,7 +151,7 @@ test('during the show each animation frame puts only the tiles that changed', as
     });
     countFrames();
   });
-  await page.goto(server.url);
+  await page.goto(session.server.url);
   await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
   await page.keyboard.press('x');
   await page.waitForTimeout(1000);
