@@ -5,16 +5,18 @@
 // of the whole browser (every process) and of the page's main thread (CDP's
 // TaskDuration); then the page's title screen alone. Medians over rounds.
 //
-//   node bench/web-measure.mjs build/web [seconds] [rounds]
-// after the page's tests have installed playwright-core in tests/run/web.
+//   node bench/web-measure.mjs build/test/tests/run/web [seconds] [rounds]
+// once the page's tests have run: that folder holds the page they built and
+// their playwright-core.
 import { readFileSync, readdirSync } from 'node:fs';
-import { dirname, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium, servePage } from '../tests/run/web/harness.mjs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
-const folder = resolve(process.argv[2] ?? 'build/web');
+const tests = resolve(process.argv[2] ?? 'build/test/tests/run/web');
 const seconds = Number(process.argv[3] ?? 10);
 const rounds = Number(process.argv[4] ?? 5);
+const { chromium, launching, servePage } = await import(
+  pathToFileURL(join(tests, 'node', 'serve.mjs')).href);
 const loadsPerRound = 3;
 const ticksPerSecond = 100;
 
@@ -45,10 +47,9 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-const server = await servePage(folder);
+const server = await servePage(join(tests, 'page'));
 const floorServer = await servePage(dirname(fileURLToPath(import.meta.url)));
-const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
-const browserServer = await chromium.launchServer({ executablePath: '/usr/bin/chromium', args });
+const browserServer = await chromium.launchServer(launching);
 const browser = await chromium.connect(browserServer.wsEndpoint());
 const browserPid = browserServer.process().pid;
 

@@ -1,16 +1,13 @@
-// Serves the built page on a free local port and opens it in Debian's
-// headless Chromium through playwright-core; nothing here downloads a
-// browser. Also runs the native program for the same runs, and compares
-// pictures.
-import { createServer } from 'node:http';
+// What the page's tests share: the built page served and opened in Debian's
+// headless Chromium (serve.mjs), the native program run for the same runs,
+// and pictures compared.
 import { mkdtempSync, rmSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
 import { execFileSync, spawn } from 'node:child_process';
 import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
-import { chromium } from 'playwright-core';
+import { chromium, launchBrowser, launching, servePage as serveFolder } from './serve.mjs';
 
 export const pageFolder = process.env.ORBIVANE_PAGE;
 export const nativeProgram = process.env.ORBIVANE_NATIVE;
@@ -25,45 +22,11 @@ export const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, is
 export const PHONE_TURNED = { ...PHONE, viewport: { width: 844, height: 390 } };
 export const DESKTOP = { viewport: { width: 960, height: 720 } };
 
-const types = {
-  '.html': 'text/html',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
-
-// The server takes addresses as long as Chromium's (2 MB), so the page
-// sees whatever a user may put in its address.
-export async function servePage(folder = pageFolder) {
-  const server = createServer({ maxHeaderSize: 1 << 22 }, async (request, response) => {
-    const path = new URL(request.url, 'http://localhost').pathname;
-    const name = path === '/' ? 'index.html' : path.slice(1);
-    if (!/^[\w.-]+$/.test(name)) {
-      response.writeHead(404).end();
-      return;
-    }
-    try {
-      const body = await readFile(join(folder, name));
-      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+export { launchBrowser };
+export function servePage(folder = pageFolder) {
+  return serveFolder(folder);
 }
 
-// Chromium's sandbox cannot start as root.
-const launching = {
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-};
-
-export async function launchBrowser() {
-  return chromium.launch(launching);
-}
 
 // A browser with a profile kept in folder, as one a user installs apps from
 // (a new context of launchBrowser's is a private window), as one context of

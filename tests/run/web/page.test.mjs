@@ -6,8 +6,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  BLACK, BLUE, YELLOW, canvasPixels, closePage, differingPixels, mostFrequentColour,
-  openPage, pixelAt, readPicture, runNative, waitForEnd, pageSession,
+  BLACK, BLUE, DESKTOP, YELLOW, canvasPixels, closePage, differingPixels, mostFrequentColour,
+  openPage, openPageIn, pixelAt, readPicture, runNative, waitForEnd, pageSession,
 } from './harness.mjs';
 
 const session = pageSession('web');
@@ -136,8 +136,8 @@ test('the buttons: full screen, keys still reach the program', async () => {
 // 145,000, a box around all of them to 84,000; frames three times as far
 // apart, on a slow machine, stay under 60,000 in tiles.
 test('during the show each animation frame puts only the tiles that changed', async () => {
-  const page = await session.browser.newPage({ viewport: { width: 960, height: 720 } });
-  await page.addInitScript(() => {
+  const context = await session.browser.newContext(DESKTOP);
+  await context.addInitScript(() => {
     const puts = { frames: 0, pixels: 0 };
     window.orbivanePuts = puts;
     const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -151,14 +151,13 @@ test('during the show each animation frame puts only the tiles that changed', as
     });
     countFrames();
   });
-  await page.goto(session.server.url);
-  await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
+  const page = await openPageIn(context, session.server.url);
   await page.keyboard.press('x');
   await page.waitForTimeout(1000);
   await page.evaluate(() => Object.assign(window.orbivanePuts, { frames: 0, pixels: 0 }));
   await page.waitForTimeout(2000);
   const { frames, pixels } = await page.evaluate(() => window.orbivanePuts);
-  await page.close();
+  await closePage(page);
   assert.ok(frames > 0 && pixels > 0, 'the show was put');
   assert.ok(pixels / frames < 60_000, `${(pixels / frames).toFixed(0)} pixels a frame`);
 });
