@@ -9,8 +9,18 @@ command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 work=$(mktemp -d)
 socket="orbivane-terminal-test-$$-$RANDOM"
 tm() { TERM=xterm tmux -L "$socket" -f /dev/null "$@"; }
+# The server's end hangs up on the programs in its panes; they are waited
+# for (a sanitizer build takes a while to end), and ended if they linger.
 cleanup() {
+  local pids pid
+  pids=$(cat "$work"/*.pid 2>/dev/null)
   tm kill-server 2>/dev/null
+  for _ in $(seq 100); do
+    for pid in $pids; do kill -0 "$pid" 2>/dev/null && break; pid=; done
+    [ -z "${pid:-}" ] && break
+    sleep 0.1
+  done
+  for pid in $pids; do kill -KILL "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
