@@ -11,6 +11,7 @@
 #include "capture/recording/RequestedRecording.h"
 #include "capture/screenshot/Png.h"
 #include "cli/Options.h"
+#include "cli/Outputs.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
@@ -96,12 +97,8 @@ int main(int argc, char** argv) {
   cli::ParseResult parsed = cli::ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
   if (auto answered = cli::AnswerWithoutRunning(parsed)) return *answered;
   const cli::Options& options = parsed.options;
-  if (options.screenshot) {
-    std::string problem = platform::ScreenshotPathProblem(*options.screenshot);
-    if (!problem.empty()) {
-      return cli::UsageError("cannot write " + platform::Printable(*options.screenshot) + ": " +
-                             problem);
-    }
+  if (std::string problem = cli::OutputsProblem(options); !problem.empty()) {
+    return cli::UsageError(problem);
   }
   try {
     return Run(options);

@@ -10,12 +10,12 @@
 
 #include "app/Show.h"
 #include "bench/BresenhamWalk.h"
-#include "surfaces/memory/MemorySurface.h"
 #include "runtime/RunTime.h"
 #include "runtime/lifecycle/ProgramRunner.h"
 #include "runtime/random/Random.h"
 #include "runtime/screen/Line.h"
 #include "runtime/screen/Screen.h"
+#include "surfaces/memory/MemorySurface.h"
 
 namespace orbivane {
 namespace {
@@ -177,14 +177,15 @@ void BM_ChangesFromRecord(benchmark::State& state) {
   SegmentState segment;
   TrailRing trail;
   PlaceFirst(segment);
-  platform::ChangedArea& changed = CurrentRunTime().memory.changed;
+  const platform::ChangedArea& changed = CurrentRunTime().memory.changed;
+  platform::ChangedArea::Stamp shown = 0;
   for (int i = 0; i < 300; ++i) DrawAndStore(segment, trail), Advance(segment);
   for (auto _ : state) {
     state.PauseTiming();
-    changed.clear();
+    shown = changed.stamp();
     for (int i = 0; i < 4; ++i) DrawAndStore(segment, trail), Advance(segment);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(changed.rectangles());
+    benchmark::DoNotOptimize(changed.since(shown).rectangles());
   }
 }
 BENCHMARK(BM_ChangesFromRecord);
@@ -203,9 +204,9 @@ void BM_ChangesByComparing(benchmark::State& state) {
     state.PauseTiming();
     for (int i = 0; i < 4; ++i) DrawAndStore(segment, trail), Advance(segment);
     state.ResumeTiming();
-    found.clear();
+    platform::ChangedArea::Stamp compared = found.stamp();
     platform::MarkDifferences(screen.plane().bytes().data(), shown.data(), 640, 350, found);
-    benchmark::DoNotOptimize(found.rectangles());
+    benchmark::DoNotOptimize(found.since(compared).rectangles());
     std::copy(screen.plane().bytes().begin(), screen.plane().bytes().end(), shown.begin());
   }
 }

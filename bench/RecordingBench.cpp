@@ -41,8 +41,8 @@ void ShowFrames(benchmark::State& state) {
 void RecordedShowFrames(benchmark::State& state, const char* extension) {
   std::string path = std::string("/tmp/orbivane-bench-recording") + extension;
   std::string problem;
-  auto recorder =
-      platform::recording::Recorder::Start(path, platform::PictureShape::Monitor, problem);
+  auto recorder = platform::recording::Recorder::Start(platform::FileName::Replacing(path),
+                                                       platform::PictureShape::Monitor, problem);
   if (!recorder) {
     state.SkipWithError(problem.c_str());
     return;

@@ -41,42 +41,51 @@ class Show {
     }
   }
   const platform::DisplayMemory& memory() const { return show_.memory(); }
-  // As the surface driver does after each present.
-  void clearChanged() { show_.run().memory.changed.clear(); }
   void mix() { show_.segment().mixing = kTrue; }
 
  private:
   ShowRun show_;
 };
 
-// One refresh as the surface does it: the plane mapped to cells, the
-// changed cells written.
-void BM_SymbolRefresh(benchmark::State& state) {
-  int rows = static_cast<int>(state.range(0));
-  int columns = static_cast<int>(state.range(1));
-  int framesPerRefresh = static_cast<int>(state.range(2));
-  Show show;
-  show.mix();
-  PictureArea area = FitPicture(rows, columns, 2.0);
-  SymbolMapper mapper;
-  mapper.layout(640, 350, area, SymbolSet::Sextants);
-  CellGrid shown;
-  shown.resize(rows, columns);
-  CellGrid next = shown;
-  TerminalOutput output(ColourDepth::TrueColour);
-  mapper.map(show.memory().plane, platform::PaletteOf(show.memory()), next);
-  DrawChanges(shown, next, output);
-  double bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    show.step(framesPerRefresh);
+// A terminal of rows × columns showing the show in sextants as the surface
+// keeps it: the cells it shows, and those mapped for the next refresh.
+struct SymbolTerminal {
+  SymbolTerminal(int rows, int columns) {
+    mapper.layout(640, 350, FitPicture(rows, columns, 2.0), SymbolSet::Sextants);
+    shown.resize(rows, columns);
+    next = shown;
+  }
+  // Writes the changed cells, counting their bytes.
+  void draw() {
     output.clearBytes();
-    state.ResumeTiming();
-    mapper.map(show.memory().plane, platform::PaletteOf(show.memory()), next);
     DrawChanges(shown, next, output);
     bytes += static_cast<double>(output.bytes().size());
   }
-  state.counters["bytes_per_refresh"] = bytes / static_cast<double>(state.iterations());
+  SymbolMapper mapper;
+  CellGrid shown;
+  CellGrid next;
+  TerminalOutput output{ColourDepth::TrueColour};
+  double bytes = 0;
+};
+
+// One refresh as the surface does it: the plane mapped to cells, the
+// changed cells written.
+void BM_SymbolRefresh(benchmark::State& state) {
+  int framesPerRefresh = static_cast<int>(state.range(2));
+  Show show;
+  show.mix();
+  SymbolTerminal terminal(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  terminal.mapper.map(show.memory().plane, platform::PaletteOf(show.memory()), terminal.next);
+  terminal.draw();
+  terminal.bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    show.step(framesPerRefresh);
+    state.ResumeTiming();
+    terminal.mapper.map(show.memory().plane, platform::PaletteOf(show.memory()), terminal.next);
+    terminal.draw();
+  }
+  state.counters["bytes_per_refresh"] = terminal.bytes / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SymbolRefresh)
     ->Args({50, 160, 1})
@@ -84,6 +93,30 @@ BENCHMARK(BM_SymbolRefresh)
     ->Args({25, 80, 1})
     ->Args({25, 80, 4})
     ->Unit(benchmark::kMicrosecond);
+
+// One refresh as the surface does it in the show, after the nine frames
+// the start speed draws in a present's 33 ms: only the cells holding
+// pixels the frames changed mapped again, the changed cells written.
+void BM_SymbolChangedRefresh(benchmark::State& state) {
+  Show show;
+  SymbolTerminal terminal(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  platform::Palette palette = platform::PaletteOf(show.memory());
+  terminal.mapper.map(show.memory().plane, palette, terminal.next);
+  terminal.draw();
+  terminal.bytes = 0;
+  platform::ChangedArea::Stamp mapped = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    mapped = show.memory().changed.stamp();
+    show.step(9);
+    state.ResumeTiming();
+    terminal.mapper.mapChanged(show.memory().plane, palette, show.memory().changed.since(mapped),
+                               terminal.next);
+    terminal.draw();
+  }
+  state.counters["bytes_per_refresh"] = terminal.bytes / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SymbolChangedRefresh)->Args({50, 160})->Args({25, 80})->Unit(benchmark::kMicrosecond);
 
 // The whole frame at once, with nothing shown before: the cost of a resize.
 void BM_SymbolFullFrame(benchmark::State& state) {
@@ -196,16 +229,16 @@ void BM_SixelRefresh(benchmark::State& state) {
   platform::terminal::SixelPicture sixels;
   sixels.layout(640, 350, FitPicture(49, 160, 2.0), 16, 32);
   platform::Palette palette = platform::PaletteOf(show.memory());
-  sixels.refresh(show.memory().plane, palette, show.memory().changed, true);
+  platform::ChangedArea::Stamp shown = 0;
+  sixels.refresh(show.memory().plane, palette, show.memory().changed.take(shown), true);
   double bytes = 0;
   double wholes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    show.clearChanged();
     show.step(framesPerRefresh);
     state.ResumeTiming();
     std::vector<platform::terminal::SixelImage> images =
-        sixels.refresh(show.memory().plane, palette, show.memory().changed, false);
+        sixels.refresh(show.memory().plane, palette, show.memory().changed.take(shown), false);
     for (const auto& image : images) bytes += static_cast<double>(image.bytes.size());
     if (images.size() == 1 && images.front().part == sixels.area()) ++wholes;
   }

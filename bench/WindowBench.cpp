@@ -15,9 +15,9 @@
 
 #include "bench/BouncingTrail.h"
 #include "platform/DisplayMemory.h"
+#include "runtime/screen/Line.h"
 #include "surfaces/window/Scaling.h"
 #include "surfaces/window/WindowSurface.h"
-#include "runtime/screen/Line.h"
 
 namespace orbivane::platform {
 namespace {
@@ -64,7 +64,6 @@ void Present(benchmark::State& state, DisplayMemory memory,
   KeyQueue keys;
   display.pump(keys);
   display.present();
-  memory.changed.clear();
   std::chrono::nanoseconds cpu{0};
   auto next = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -77,7 +76,6 @@ void Present(benchmark::State& state, DisplayMemory memory,
     display.present();
     auto end = std::chrono::steady_clock::now();
     cpu += ThreadCpuTime() - startCpu;
-    memory.changed.clear();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     display.pump(keys);
   }

@@ -54,8 +54,6 @@ done
 kill "$manager"
 manager=
 
-# The median of the numbers on standard input, one a line.
-median() { sort -n | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 echo "median over $runs rounds of ${seconds} s: process % of a core, X server %"
 for name in root full-screen-window; do
   printf '%-20s process %5.2f%%  X server %5.2f%%   (process: %s)\n' "$name" \

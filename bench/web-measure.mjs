@@ -1,16 +1,21 @@
-// Measures the page in Debian's headless Chromium: load to first picture,
-// and the processor time of the whole browser (every process) and of the
-// page's main thread (CDP's TaskDuration) on the title screen and during
-// the show at the start speed.
+// Measures the page beside its floor (bench/web-floor.html: the show's trail
+// putting only the box that changed at each animation frame) in Debian's
+// headless Chromium, in interleaved rounds: load to first picture, in a
+// fresh browser context each time, and during the show the processor time
+// of the whole browser (every process) and of the page's main thread (CDP's
+// TaskDuration); then the page's title screen alone. Medians over rounds.
 //
-//   node bench/web-measure.mjs build/web [seconds]
-// after the page's tests have installed playwright-core in tests/web.
+//   node bench/web-measure.mjs build/web [seconds] [rounds]
+// after the page's tests have installed playwright-core in tests/run/web.
 import { readFileSync, readdirSync } from 'node:fs';
-import { resolve } from 'node:path';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium, servePage } from '../tests/run/web/harness.mjs';
 
 const folder = resolve(process.argv[2] ?? 'build/web');
 const seconds = Number(process.argv[3] ?? 10);
+const rounds = Number(process.argv[4] ?? 5);
+const loadsPerRound = 3;
 const ticksPerSecond = 100;
 
 // utime + stime of pid and all its descendants, in seconds.
@@ -34,7 +39,41 @@ function treeCpu(root) {
   return total;
 }
 
-async function measure(page, browserPid, label) {
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const server = await servePage(folder);
+const floorServer = await servePage(dirname(fileURLToPath(import.meta.url)));
+const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
+const browserServer = await chromium.launchServer({ executablePath: '/usr/bin/chromium', args });
+const browser = await chromium.connect(browserServer.wsEndpoint());
+const browserPid = browserServer.process().pid;
+
+const pages = {
+  orbivane: { url: server.url, start: (page) => page.keyboard.press('x') },
+  floor: { url: `${floorServer.url}web-floor.html`, start: async () => {} },
+};
+
+async function open(which, context) {
+  const page = await context.newPage({ viewport: { width: 960, height: 720 } });
+  await page.goto(pages[which].url);
+  await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
+  return page;
+}
+
+async function loadTime(which) {
+  const context = await browser.newContext();
+  const page = await open(which, context);
+  const time = await page.evaluate(() => window.orbivanePage.firstPicture);
+  await context.close();
+  return time;
+}
+
+// Percent of a core: the whole browser's and the page's main thread's.
+async function cpu(page) {
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
   const task = async () =>
@@ -44,33 +83,59 @@ async function measure(page, browserPid, label) {
   await page.waitForTimeout(seconds * 1000);
   const [cpu1, task1, t1] = [treeCpu(browserPid), await task(), performance.now()];
   const wall = (t1 - t0) / 1000;
-  console.log(`${label}: browser ${((100 * (cpu1 - cpu0)) / wall).toFixed(1)} % of a core, ` +
-              `page main thread ${((100 * (task1 - task0)) / wall).toFixed(1)} %`);
+  return { browser: (100 * (cpu1 - cpu0)) / wall, main: (100 * (task1 - task0)) / wall };
 }
 
-const server = await servePage(folder);
-const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
-const browserServer = await chromium.launchServer({ executablePath: '/usr/bin/chromium', args });
-const browser = await chromium.connect(browserServer.wsEndpoint());
-const loads = [];
-for (let i = 0; i < 5; i++) {
-  const page = await browser.newPage();
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
-  loads.push(await page.evaluate(() => window.orbivanePage.firstPicture));
-  await page.close();
+async function showCpu(which) {
+  const context = await browser.newContext();
+  const page = await open(which, context);
+  await pages[which].start(page);
+  // The trail grows to its full length first.
+  await page.waitForTimeout(1500);
+  const used = await cpu(page);
+  await context.close();
+  return used;
 }
-loads.sort((a, b) => a - b);
-console.log(`load to first picture: median ${loads[2].toFixed(0)} ms (${loads.map((l) => l.toFixed(0)).join(', ')})`);
 
-const page = await browser.newPage({ viewport: { width: 960, height: 720 } });
-await page.goto(server.url);
-await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
-await page.waitForTimeout(1000);
-const pid = browserServer.process().pid;
-await measure(page, pid, 'title screen');
-await page.keyboard.press('x');
-await measure(page, pid, 'show, start speed');
+const figures = { orbivane: { load: [], main: [], browser: [] }, floor: { load: [], main: [], browser: [] } };
+for (let round = 0; round < rounds; round++) {
+  const order = round % 2 === 0 ? ['orbivane', 'floor'] : ['floor', 'orbivane'];
+  for (let i = 0; i < loadsPerRound; i++) {
+    for (const which of order) figures[which].load.push(await loadTime(which));
+  }
+  for (const which of order) {
+    const used = await showCpu(which);
+    figures[which].main.push(used.main);
+    figures[which].browser.push(used.browser);
+  }
+  console.log(`round ${round + 1}: ` + ['orbivane', 'floor'].map((which) => {
+    const f = figures[which];
+    return `${which} load ${f.load.slice(-loadsPerRound).map((l) => l.toFixed(0)).join('/')} ms, ` +
+           `main ${f.main.at(-1).toFixed(1)} %, browser ${f.browser.at(-1).toFixed(1)} %`;
+  }).join('; '));
+}
+
+console.log('\n| figure | ORBIVANE | floor | ratio |\n|---|---|---|---|');
+for (const [name, key, unit] of [
+  ['load → first picture', 'load', ' ms'],
+  ['the show: page main thread', 'main', ' %'],
+  ['the show: whole browser', 'browser', ' %'],
+]) {
+  const ours = median(figures.orbivane[key]);
+  const floor = median(figures.floor[key]);
+  const digits = unit === ' ms' ? 0 : 1;
+  console.log(`| ${name} | ${ours.toFixed(digits)}${unit} | ${floor.toFixed(digits)}${unit} | ` +
+              `${(ours / floor).toFixed(2)}× |`);
+}
+
+const context = await browser.newContext();
+const title = await open('orbivane', context);
+await title.waitForTimeout(1000);
+const idle = await cpu(title);
+console.log(`\ntitle screen: page main thread ${idle.main.toFixed(1)} %, ` +
+            `whole browser ${idle.browser.toFixed(1)} %`);
+await context.close();
 await browser.close();
 await browserServer.close();
 server.close();
+floorServer.close();

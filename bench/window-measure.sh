@@ -9,6 +9,7 @@
 #
 # usage: bench/window-measure.sh BUILD-DIR [SECONDS [RUNS]]   (e.g. build/bench 20 6)
 set -eu
+. "$(dirname "$0")/lib/median.sh"
 . "$(dirname "$0")/lib/window-process.sh"
 
 build=$(realpath "$1")
@@ -20,9 +21,6 @@ start_xvfb "$work" -screen 0 1440x1080x24
 [ -z "${SKIP_BENCH:-}" ] && "$build/bench/orbivane_window_bench"
 
 hz=$(getconf CLK_TCK)
-switches() {
-  cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
-}
 # "process% server% wakeups/s" over $seconds.
 measure() {
   local pid=$1 p0 s0 w0 p1 s1 w1
@@ -68,12 +66,7 @@ for round in $(seq "$runs"); do
 done
 
 echo "median over $runs rounds of ${seconds} s: process % of a core, X server %, wake-ups a second"
-sort "$work/figures" | awk '
-  function median(list, n,   i, j, t, a) {
-    n = split(list, a, " ")
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
+sort "$work/figures" | awk "$median_awk"'
   { key = $1 " " $2; p[key] = p[key] " " $3; s[key] = s[key] " " $4; w[key] = w[key] " " $5
     all[key] = all[key] " " $3 }
   END { for (key in p) printf "%-16s process %5.2f%%  X server %5.2f%%  wake-ups %4.0f/s   (process:%s)\n",

@@ -272,10 +272,13 @@ constexpr LongOption kLongOptions[] = {
      {.value = "sextants|quadrants|sixels|kitty",
       .summary = "how the terminal shows pixels: block symbols or an image protocol; by default "
                  "what the terminal announces",
-      .details = "At the start the terminal is asked (its device attributes, and a kitty "
-                 "graphics query); when it does not answer, its entry in libchafa's terminal "
-                 "database decides; else sextants. A protocol chosen here that the terminal did "
-                 "not announce is warned of at the end."}},
+      .details = "At the start the terminal is asked (its device attributes, its name and "
+                 "version, and a kitty graphics query; inside tmux with allow-passthrough on, "
+                 "the terminal outside it); when it does not answer, its entry in libchafa's "
+                 "terminal database decides. Without pictures, block symbols: sextants where "
+                 "the terminal is known to draw them itself, half blocks on the Linux console, "
+                 "quadrants elsewhere. A protocol chosen here that the terminal did not "
+                 "announce is warned of at the end."}},
     {"text-to-display",
      nullptr,
      &Options::textToDisplay,

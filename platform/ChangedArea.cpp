@@ -59,9 +59,8 @@ void ChangedArea::resize(int width, int height) {
   height_ = height;
   columns_ = (width + kTileWidth - 1) / kTileWidth;
   rows_ = (height + kTileHeight - 1) / kTileHeight;
-  tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
-  any_ = false;
-  whole_ = true;
+  stamps_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+  markAll();
 }
 
 void ChangedArea::markRect(PixelRect rect) {
@@ -70,29 +69,44 @@ void ChangedArea::markRect(PixelRect rect) {
   rect.right = std::min(rect.right, width_);
   rect.bottom = std::min(rect.bottom, height_);
   if (rect.empty()) return;
+  Stamp stamp = ++latest_;
   for (int row = rect.top / kTileHeight; row <= (rect.bottom - 1) / kTileHeight; ++row) {
-    markSpan(row * kTileHeight, rect.left, rect.right);
+    stampSpan(row * kTileHeight, rect.left, rect.right, stamp);
   }
 }
 
-std::vector<PixelRect> ChangedArea::rectangles() const {
-  if (width_ <= 0 || height_ <= 0) return {};
-  if (whole_) return {{0, 0, width_, height_}};
+ChangesSince ChangedArea::since(Stamp read) const {
+  return {*this, read};
+}
+
+ChangesSince ChangedArea::take(Stamp& lastRead) const {
+  ChangesSince changes(*this, lastRead);
+  lastRead = latest_;
+  return changes;
+}
+
+std::vector<PixelRect> ChangesSince::rectangles() const {
+  const int width = record_->width_;
+  const int height = record_->height_;
+  const int columns = record_->columns_;
+  if (width <= 0 || height <= 0 || empty()) return {};
+  if (whole()) return {{0, 0, width, height}};
   std::vector<TileRect> rects;
   // Only the rectangles that reach the row above can grow onto this one.
   std::size_t reachingAbove = 0;
-  for (int row = 0; row < rows_; ++row) {
+  for (int row = 0; row < record_->rows_; ++row) {
     std::size_t reachingThis = rects.size();
-    const std::uint8_t* tiles = tiles_.data() + static_cast<std::ptrdiff_t>(row * columns_);
+    const std::size_t rowStart = ChangedArea::TileIndex(0, row, columns);
+    auto marked = [&](int column) { return changed(rowStart + static_cast<std::size_t>(column)); };
     int column = 0;
-    while (column < columns_) {
-      if (tiles[column] == 0) {
+    while (column < columns) {
+      if (!marked(column)) {
         ++column;
         continue;
       }
       TileRect run{column, row, column + 1, row + 1, 1};
-      for (int next = column + 1; next < columns_ && next <= run.right + kBridgedGap; ++next) {
-        if (tiles[next] != 0) {
+      for (int next = column + 1; next < columns && next <= run.right + kBridgedGap; ++next) {
+        if (marked(next)) {
           run.right = next + 1;
           ++run.covered;
         }
@@ -118,21 +132,15 @@ std::vector<PixelRect> ChangedArea::rectangles() const {
         [row](const TileRect& rect) { return rect.bottom != row + 1; });
     reachingAbove = static_cast<std::size_t>(grown - rects.begin());
   }
-  JoinClosest(rects, kMostRectangles);
+  JoinClosest(rects, ChangedArea::kMostRectangles);
   std::vector<PixelRect> pixels;
   pixels.reserve(rects.size());
   for (const TileRect& rect : rects) {
-    pixels.push_back({rect.left * kTileWidth, rect.top * kTileHeight,
-                      std::min(rect.right * kTileWidth, width_),
-                      std::min(rect.bottom * kTileHeight, height_)});
+    pixels.push_back({rect.left * ChangedArea::kTileWidth, rect.top * ChangedArea::kTileHeight,
+                      std::min(rect.right * ChangedArea::kTileWidth, width),
+                      std::min(rect.bottom * ChangedArea::kTileHeight, height)});
   }
   return pixels;
-}
-
-void ChangedArea::clear() {
-  if (any_) std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{0});
-  any_ = false;
-  whole_ = false;
 }
 
 void MarkDifferences(const std::uint8_t* now, const std::uint8_t* before, int width, int height,

@@ -16,8 +16,13 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
-bool ControlCharacter(char32_t character) {
-  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+// C0, DEL and C1; and the bidirectional marks, embeddings, overrides and
+// isolates, with which a name could reorder the rest of its message.
+bool MustBeEscaped(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x061C ||
+         character == 0x200E || character == 0x200F ||
+         (character >= 0x202A && character <= 0x202E) ||
+         (character >= 0x2066 && character <= 0x2069);
 }
 
 }  // namespace
@@ -43,7 +48,7 @@ std::string Printable(std::string_view text) {
     switch (reader.feed(static_cast<std::uint8_t>(byte))) {
       case Outcome::Character:
         character += byte;
-        if (ControlCharacter(reader.character())) {
+        if (MustBeEscaped(reader.character())) {
           AppendEscaped(out, character);
         } else {
           out += character;

@@ -16,8 +16,9 @@ void Say(std::string_view message);
 // error unless error is 0.
 void LogFailure(std::string_view what, int error);
 
-// text as a message may repeat it: control characters (C0, DEL, C1) and
-// bytes that are not UTF-8 written as \xHH, so none reaches a terminal.
+// text as a message may repeat it: control characters (C0, DEL, C1), the
+// bidirectional controls and bytes that are not UTF-8 written as \xHH, so
+// none reaches a terminal and none reorders the message.
 std::string Printable(std::string_view text);
 
 // text Printable in single quotes, cut after a dozen characters ("..."),

@@ -5,7 +5,13 @@
 // reports held() in its pump, and the run time then waits where the
 // program polled or paced, without the program knowing.
 
+#include <string_view>
+
 namespace orbivane::platform {
+
+// What a surface says while the show is held: in a window's title, in a
+// terminal's margin.
+inline constexpr std::string_view kPausedText = "paused: any key goes on";
 
 class PauseKey {
  public:

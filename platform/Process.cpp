@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -29,7 +28,6 @@ namespace orbivane::platform {
 namespace {
 
 volatile std::sig_atomic_t terminationSignal = 0;
-HostLossAction hostLossAction = nullptr;
 // A pipe that the signals a wait must end for write a byte into, and that
 // every wait watches: a signal ends it at once, even one that came just
 // before the wait began. It is never emptied while the program runs: one
@@ -45,6 +43,17 @@ extern "C" void NoteTerminationSignal(int signal) {
 int WakeDescriptor() {
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = -1;
   return wakePipe[0];
+}
+
+volatile std::sig_atomic_t consoleStopAsked = 0;
+volatile std::sig_atomic_t consoleContinued = 0;
+
+extern "C" void NoteConsoleStop(int) {
+  consoleStopAsked = 1;
+}
+
+extern "C" void NoteConsoleContinue(int) {
+  consoleContinued = 1;
 }
 
 bool IsNullDevice(const struct stat& status) {
@@ -226,11 +235,30 @@ void WriteStandardError(std::string_view bytes) {
   WriteWhole(STDERR_FILENO, bytes);
 }
 
+void StopProcess() {
+  struct sigaction standard {};
+  struct sigaction mine {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &mine);
+  sigset_t stop;
+  sigset_t before;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, &before);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &mine, nullptr);
+}
+
 struct ConsoleKeyboard::Saved {
   int terminal = -1;
   bool modesChanged = false;
   termios modes{};
+  termios keys{};
   struct sigaction interrupt {};
+  struct sigaction stop {};
+  struct sigaction resume {};
 };
 
 ConsoleKeyboard::ConsoleKeyboard() : saved_(std::make_unique<Saved>()) {
@@ -238,15 +266,22 @@ ConsoleKeyboard::ConsoleKeyboard() : saved_(std::make_unique<Saved>()) {
   saved.terminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
   if (saved.terminal < 0) return;
   struct sigaction note {};
-  note.sa_handler = NoteTerminationSignal;
   sigemptyset(&note.sa_mask);
+  note.sa_flags = 0;  // no SA_RESTART: a signal ends the wait at once
+  note.sa_handler = NoteTerminationSignal;
   sigaction(SIGINT, &note, &saved.interrupt);
+  note.sa_handler = NoteConsoleStop;
+  sigaction(SIGTSTP, &note, &saved.stop);
+  // A program started with stops ignored is not to be stopped.
+  if (saved.stop.sa_handler == SIG_IGN) sigaction(SIGTSTP, &saved.stop, nullptr);
+  note.sa_handler = NoteConsoleContinue;
+  sigaction(SIGCONT, &note, &saved.resume);
   if (tcgetattr(saved.terminal, &saved.modes) != 0) return;
-  termios keys = saved.modes;
-  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
-  saved.modesChanged = tcsetattr(saved.terminal, TCSANOW, &keys) == 0;
+  saved.keys = saved.modes;
+  saved.keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  saved.keys.c_cc[VMIN] = 1;
+  saved.keys.c_cc[VTIME] = 0;
+  saved.modesChanged = tcsetattr(saved.terminal, TCSANOW, &saved.keys) == 0;
 }
 
 ConsoleKeyboard::~ConsoleKeyboard() {
@@ -255,26 +290,44 @@ ConsoleKeyboard::~ConsoleKeyboard() {
   // Keys typed while nothing echoed are not left for the shell to show.
   if (saved.modesChanged) tcsetattr(saved.terminal, TCSAFLUSH, &saved.modes);
   sigaction(SIGINT, &saved.interrupt, nullptr);
+  sigaction(SIGTSTP, &saved.stop, nullptr);
+  sigaction(SIGCONT, &saved.resume, nullptr);
   close(saved.terminal);
 }
 
+// Stopped (Ctrl+Z), the terminal goes back as it was found before the
+// process stops; continued, by a shell that may have put its own modes in
+// force meanwhile, the prompt takes its key mode again. The signals are
+// held but while the wait sleeps, so none is missed between a look at the
+// flags and the sleep.
 void ConsoleKeyboard::waitForKey() {
   const Saved& saved = *saved_;
   if (!saved.modesChanged) return;
   tcflush(saved.terminal, TCIFLUSH);
-  std::uint8_t key = 0;
-  while (terminationSignal == 0 && read(saved.terminal, &key, 1) < 0 && errno == EINTR) {
+  sigset_t held;
+  sigset_t waiting;
+  sigemptyset(&held);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) sigaddset(&held, signal);
+  sigprocmask(SIG_BLOCK, &held, &waiting);
+  pollfd input{saved.terminal, POLLIN, 0};
+  while (terminationSignal == 0) {
+    if (consoleStopAsked != 0) {
+      consoleStopAsked = 0;
+      tcsetattr(saved.terminal, TCSADRAIN, &saved.modes);
+      StopProcess();
+    }
+    if (consoleContinued != 0) {
+      consoleContinued = 0;
+      tcsetattr(saved.terminal, TCSANOW, &saved.keys);
+    }
+    if (ppoll(&input, 1, nullptr, &waiting) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    std::uint8_t key = 0;
+    if (read(saved.terminal, &key, 1) >= 0 || errno != EINTR) break;
   }
-}
-
-void SetHostLossAction(HostLossAction action) {
-  hostLossAction = action;
-}
-
-void EndAfterHostLoss(std::string_view what) {
-  Say(what);
-  if (HostLossAction action = std::exchange(hostLossAction, nullptr)) action();
-  std::exit(StatusAfterHangUp());
+  sigprocmask(SIG_SETMASK, &waiting, nullptr);
 }
 
 }  // namespace orbivane::platform

@@ -105,10 +105,15 @@ void SleepUntil(MonotonicClock::time_point deadline);
 void WriteStandardOutput(std::string_view bytes);
 void WriteStandardError(std::string_view bytes);
 
+// Stops the process as SIGTSTP's default action would, however SIGTSTP is
+// handled now; returns once the process is continued.
+void StopProcess();
+
 // The controlling terminal of a process without a screen of its own, as
 // the exit prompt's keyboard. While it exists the terminal neither echoes
 // nor waits for a line, and Ctrl+C (SIGINT) ends the wait as a termination
-// signal does; on every way out it is put back as it was.
+// signal does; on every way out, a stop (Ctrl+Z) among them, it is put back
+// as it was, and after a stop it takes its keys again.
 class ConsoleKeyboard {
  public:
   ConsoleKeyboard();
@@ -125,13 +130,5 @@ class ConsoleKeyboard {
   struct Saved;
   std::unique_ptr<Saved> saved_;
 };
-
-// The host of the display (the window system) is gone for good, found in
-// the middle of a call that can neither fail nor return: the action set
-// here sees the program off (the last screen is still there to keep), then
-// the process ends as after a hang-up, with StatusAfterHangUp().
-using HostLossAction = void (*)();
-void SetHostLossAction(HostLossAction action);
-[[noreturn]] void EndAfterHostLoss(std::string_view what);
 
 }  // namespace orbivane::platform

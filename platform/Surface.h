@@ -111,13 +111,12 @@ class Surface {
   // after another. Without it, waits stay short so the program runs on.
   virtual bool waitsEndOnEvents() const { return false; }
 
-  // Program time ran from from to to with the memory as it stands now on
-  // the screen (see ProgramTimeObserver). Called after takeOver() only, from
-  // the pacing of a frame and from waits for a key.
-  virtual void programTimePassed(ProgramTime from, ProgramTime to) {
-    static_cast<void>(from);
-    static_cast<void>(to);
-  }
+  // What follows the screen through program time on the surface's own
+  // behalf (the window's recordings), told as the run's recording is; none
+  // by default. It is told only after takeOver(), from the pacing of a frame
+  // and from waits for a key, and of the program's end before the start
+  // screen is put back.
+  virtual ProgramTimeObserver* programTimeObserver() { return nullptr; }
 
   // The run time gives the display back; memory holds the restored start
   // screen. No other call follows.

@@ -86,7 +86,9 @@ struct PacingState {
   // where the show stood, with none run to catch up.
   platform::MonotonicClock::duration heldTime{};
   platform::ProgramTime programTime{0};
-  // Follows the screen through program time besides the display: a recording.
+  // Follow the screen through program time: the surface's own (the
+  // window's recordings), and the run's (a recording asked for at start).
+  platform::ProgramTimeObserver* surfaceObserver = nullptr;
   platform::ProgramTimeObserver* observer = nullptr;
   // The program ends once the observer is complete (a recording of a given
   // length, which is all an offscreen run is for).

@@ -9,6 +9,15 @@ namespace {
 
 constexpr int kMonitorWidth = 640;
 
+// The first of pixels output pixels whose centre lies over source pixel
+// source or one after it (of sourcePixels): NearestSource's inverse.
+int FirstShowing(int source, int pixels, int sourcePixels) {
+  std::int64_t above = std::int64_t{2} * source * pixels - sourcePixels;
+  if (above <= 0) return 0;
+  std::int64_t per = std::int64_t{2} * sourcePixels;
+  return static_cast<int>((above + per - 1) / per);
+}
+
 }  // namespace
 
 PictureSize ShapedSize(int width, int height, PictureShape shape) {
@@ -56,6 +65,13 @@ void ScalePixels(std::span<const std::uint8_t> pixels, PictureSize from, Picture
     }
     previousRow = row;
   }
+}
+
+PixelRect ScaledRect(const PixelRect& rect, PictureSize from, PictureSize size) {
+  return {FirstShowing(rect.left, size.width, from.width),
+          FirstShowing(rect.top, size.height, from.height),
+          FirstShowing(rect.right, size.width, from.width),
+          FirstShowing(rect.bottom, size.height, from.height)};
 }
 
 void ShapePicture(const Picture& source, PictureShape shape, Picture& shaped) {

@@ -36,6 +36,10 @@ void ScalePixels(std::span<const std::uint8_t> pixels, PictureSize from, Picture
 // the centre of output pixel at: the surfaces' nearest-neighbour rule.
 int NearestSource(int at, int pixels, int sourcePixels);
 
+// The pixels of a picture scaled from from to size (as ScalePicture does)
+// that show the pixels of rect.
+PixelRect ScaledRect(const PixelRect& rect, PictureSize from, PictureSize size);
+
 // The picture in shape: the same picture for Native.
 void ShapePicture(const Picture& source, PictureShape shape, Picture& shaped);
 

@@ -1,8 +1,6 @@
 #include "capture/recording/FfmpegLibraries.h"
 
-#include <dlfcn.h>
-
-#include <cstring>
+#include "platform/SharedLibrary.h"
 
 namespace orbivane::platform::recording {
 namespace {
@@ -14,16 +12,6 @@ namespace {
 std::string Missing() {
   return "MP4 recording needs the FFmpeg libraries: Debian packages libavcodec" ORBIVANE_MAJOR_TEXT(
       LIBAVCODEC_VERSION_MAJOR) " and libavformat" ORBIVANE_MAJOR_TEXT(LIBAVFORMAT_VERSION_MAJOR);
-}
-
-template <typename Function>
-bool Look(void* library, const char* name, Function& function) {
-  void* found = library == nullptr ? nullptr : dlsym(library, name);
-  if (found == nullptr) return false;
-  // POSIX guarantees that an object pointer from dlsym holds a function.
-  static_assert(sizeof found == sizeof function);
-  std::memcpy(&function, &found, sizeof function);
-  return true;
 }
 
 struct Libraries {
@@ -48,7 +36,7 @@ std::unique_ptr<FfmpegCalls> OpenFfmpegFrom(const FfmpegSonames& sonames, std::s
   auto calls = std::make_unique<FfmpegCalls>();
   bool found = true;
 #define ORBIVANE_FFMPEG_LOOK(library, name) \
-  found = Look(libraries.library, #name, calls->name) && found;
+  found = LookUp(libraries.library, #name, calls->name) && found;
   ORBIVANE_FFMPEG_CALLS(ORBIVANE_FFMPEG_LOOK)
 #undef ORBIVANE_FFMPEG_LOOK
   bool sameMajors = found && AV_VERSION_MAJOR(calls->avutil_version()) == LIBAVUTIL_VERSION_MAJOR &&

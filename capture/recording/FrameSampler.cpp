@@ -5,14 +5,6 @@
 #include <utility>
 
 namespace orbivane::platform::recording {
-namespace {
-
-bool SamePicture(const Picture& a, const Picture& b) {
-  return a.width == b.width && a.height == b.height && a.palette == b.palette &&
-         a.pixels == b.pixels;
-}
-
-}  // namespace
 
 std::string FrameSampler::hold(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
   if (!origin_) origin_ = from;
@@ -46,16 +38,36 @@ std::string FrameSampler::take(const DisplayMemory& memory, int count) {
     pendingSteps_ += count;
     return {};
   }
-  makeFrame(memory);
   pendingGeneration_ = memory.generation;
-  if (pendingSteps_ > 0 && SamePicture(frame_, pending_)) {
+  std::optional<PixelRect> changed = planeChangedSincePending(memory);
+  if (changed && changed->empty()) {
     pendingSteps_ += count;
     return {};
   }
+  makeFrame(memory);
   std::string problem = flushPending();
   std::swap(pending_, frame_);
+  pendingChanged_ = {0, 0, pending_.width, pending_.height};
+  if (changed) {
+    pendingChanged_ = ScaledRect(*changed, {memory.plane.width(), memory.plane.height()},
+                                 {pending_.width, pending_.height});
+  }
+  pendingMode_ = memory.mode;
   pendingSteps_ = count;
   return problem;
+}
+
+std::optional<PixelRect> FrameSampler::planeChangedSincePending(const DisplayMemory& memory) {
+  const ChangesSince changes = memory.changed.take(planeTaken_);
+  bool samePlane = pendingSteps_ > 0 && memory.mode.isGraphics() && memory.mode == pendingMode_ &&
+                   PaletteOf(memory) == pending_.palette;
+  if (!samePlane || changes.whole()) return std::nullopt;
+  PixelRect bounds{memory.plane.width(), memory.plane.height(), 0, 0};
+  for (const PixelRect& rect : changes.rectangles()) {
+    bounds = {std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
+              std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom)};
+  }
+  return bounds;
 }
 
 void FrameSampler::makeFrame(const DisplayMemory& memory) {
@@ -80,7 +92,7 @@ void FrameSampler::makeFrame(const DisplayMemory& memory) {
 std::string FrameSampler::flushPending() {
   if (pendingSteps_ == 0) return {};
   int steps = std::exchange(pendingSteps_, 0);
-  return encoder_.add(pending_, steps);
+  return encoder_.add(pending_, pendingChanged_, steps);
 }
 
 }  // namespace orbivane::platform::recording

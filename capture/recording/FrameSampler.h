@@ -2,8 +2,10 @@
 
 // Takes a recording's frames at fixed steps of program time: each shows the
 // screen as it stands at that instant, in one size for the whole recording
-// (the first picture's, in the chosen shape). A frame equal to the one
-// before only makes that one last longer. When the program ends, its last
+// (the first picture's, in the chosen shape). A frame in which nothing
+// changed since the one before only makes that one last longer; what
+// changed in a graphics mode comes from the display memory's record of it,
+// as far as this sampler last read it. When the program ends, its last
 // screen is one more frame, of one step. A recording of a given length
 // takes the steps that start within it, and no more.
 
@@ -43,6 +45,10 @@ class FrameSampler {
   // Adds count steps of memory's picture.
   std::string take(const DisplayMemory& memory, int count);
   void makeFrame(const DisplayMemory& memory);
+  // The pixels of the plane in which the screen may differ from the
+  // pending frame (empty when in none); none when all of it may, as in a
+  // text mode, after a change of mode or palette, or with no frame yet.
+  std::optional<PixelRect> planeChangedSincePending(const DisplayMemory& memory);
   std::string flushPending();
 
   PictureShape shape_;
@@ -54,9 +60,14 @@ class FrameSampler {
   std::optional<PictureSize> size_;
   Picture rendered_;
   Picture frame_;
+  // The frame waiting for its length, and where it differs from the frame
+  // before it.
   Picture pending_;
+  PixelRect pendingChanged_{};
+  VideoMode pendingMode_{};
   int pendingSteps_ = 0;
   std::uint64_t pendingGeneration_ = 0;
+  ChangedArea::Stamp planeTaken_ = 0;
 };
 
 }  // namespace orbivane::platform::recording

@@ -28,22 +28,6 @@ std::uint64_t Eight(const std::uint8_t* bytes) {
   return value;
 }
 
-// The first x in [from, to) where a and b differ, or to.
-int FirstDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
-  int x = from;
-  while (x + 8 <= to && Eight(a + x) == Eight(b + x)) x += 8;
-  while (x < to && a[x] == b[x]) ++x;
-  return x;
-}
-
-// The last x in [from, to) where a and b differ, or from - 1.
-int LastDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
-  int x = to;
-  while (x - 8 >= from && Eight(a + x - 8) == Eight(b + x - 8)) x -= 8;
-  while (x > from && a[x - 1] == b[x - 1]) --x;
-  return x - 1;
-}
-
 std::string GifProblem(int code) {
   const char* text = GifErrorString(code);
   return text != nullptr ? text : "the GIF encoder failed";
@@ -56,20 +40,18 @@ class GifEncoder final : public Encoder {
     if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
   }
 
-  std::string add(const Picture& frame, int steps) override;
+  std::string add(const Picture& frame, const PixelRect& changed, int steps) override;
   std::string close() override;
 
  private:
   std::string start(const Picture& frame);
-  // The pixels whose colour differs from what the previous frame shows.
-  PixelRect changedPixelRect(const Picture& frame) const;
   std::string putFrame(const Picture& frame, const PixelRect& area, int delay, bool whole);
   std::string putCodes();
   // What the viewer now shows: only the rectangle written changed.
   void remember(const Picture& frame, const PixelRect& area, bool whole);
   std::string fail() { return GifProblem(gif_->Error); }
   // Whether pixel x of a row shows another colour than the previous frame did.
-  bool changed(const Picture& frame, const std::uint8_t* now, const std::uint8_t* before,
+  bool differs(const Picture& frame, const std::uint8_t* now, const std::uint8_t* before,
                int x) const {
     return samePalette_ ? now[x] != before[x]
                         : frame.palette[now[x]] != previous_.palette[before[x]];
@@ -113,31 +95,6 @@ std::string GifEncoder::start(const Picture& frame) {
   started_ = true;
   row_.resize(static_cast<std::size_t>(frame.width));
   return {};
-}
-
-PixelRect GifEncoder::changedPixelRect(const Picture& frame) const {
-  PixelRect area{frame.width, frame.height, 0, 0};
-  auto width = static_cast<std::size_t>(frame.width);
-  for (int y = 0; y < frame.height; ++y) {
-    const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
-    const std::uint8_t* before = previous_.pixels.data() + static_cast<std::size_t>(y) * width;
-    if (samePalette_ && std::memcmp(now, before, width) == 0) continue;
-    int first = 0;
-    int last = frame.width - 1;
-    if (samePalette_) {
-      first = FirstDifference(now, before, 0, frame.width);
-      last = LastDifference(now, before, 0, frame.width);
-    } else {
-      while (first < frame.width && !changed(frame, now, before, first)) ++first;
-      while (last >= first && !changed(frame, now, before, last)) --last;
-    }
-    if (first == frame.width) continue;
-    area.left = std::min(area.left, first);
-    area.right = std::max(area.right, last + 1);
-    area.top = std::min(area.top, y);
-    area.bottom = y + 1;
-  }
-  return area;
 }
 
 std::string GifEncoder::putFrame(const Picture& frame, const PixelRect& area, int delay,
@@ -185,7 +142,7 @@ std::string GifEncoder::putFrame(const Picture& frame, const PixelRect& area, in
         }
       }
     } else {
-      for (int x = 0; x < count; ++x) out[x] = changed(frame, in, was, x) ? in[x] : kUnchanged;
+      for (int x = 0; x < count; ++x) out[x] = differs(frame, in, was, x) ? in[x] : kUnchanged;
     }
     coder_.add({row_.data(), static_cast<std::size_t>(count)});
   }
@@ -223,13 +180,17 @@ std::string GifEncoder::putCodes() {
   return {};
 }
 
-std::string GifEncoder::add(const Picture& frame, int steps) {
+std::string GifEncoder::add(const Picture& frame, const PixelRect& changed, int steps) {
   bool whole = !started_;
   if (whole) {
     if (std::string problem = start(frame); !problem.empty()) return problem;
   }
   samePalette_ = frame.palette == previous_.palette;
-  PixelRect area = whole ? PixelRect{0, 0, frame.width, frame.height} : changedPixelRect(frame);
+  PixelRect area{0, 0, frame.width, frame.height};
+  if (!whole) {
+    area = {std::max(changed.left, 0), std::max(changed.top, 0),
+            std::min(changed.right, frame.width), std::min(changed.bottom, frame.height)};
+  }
   // A frame that changes nothing the eye sees still keeps its time: one
   // transparent pixel.
   if (area.empty()) area = {0, 0, 1, 1};

@@ -1,11 +1,8 @@
 #include "capture/recording/Recorder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -14,61 +11,40 @@
 #include "capture/recording/VideoEncoder.h"
 
 namespace orbivane::platform::recording {
-namespace {
 
-// A new file beside path, open for writing: its name in temporary.
-int CreateTemporary(const std::string& path, std::string& temporary) {
-  temporary = path + ".partial-XXXXXX";
-  int file = mkstemp(temporary.data());
-  // The finished file is made as any other would be, not private.
-  mode_t mask = umask(0);
-  umask(mask);
-  if (file >= 0) fchmod(file, 0666 & ~mask);
-  return file;
-}
-
-}  // namespace
-
-std::unique_ptr<Recorder> Recorder::Start(const std::string& path, PictureShape shape,
+std::unique_ptr<Recorder> Recorder::Start(const FileName& name, PictureShape shape,
                                           std::string& problem, std::optional<ProgramTime> length) {
-  std::optional<RecordingFormat> format = FormatNamed(path);
-  if (!format) {
-    problem = "the file name must end in .gif or .mp4";
-    return nullptr;
-  }
-  std::string temporary;
-  int file = CreateTemporary(path, temporary);
-  if (file < 0) {
-    problem = std::strerror(errno);
-    return nullptr;
-  }
+  std::unique_ptr<WholeFile> file = WholeFile::Begin(name, problem);
+  if (!file) return nullptr;
+  std::optional<RecordingFormat> format = FormatNamed(file->name());
   std::unique_ptr<Encoder> encoder;
-  if (*format == RecordingFormat::Gif) {
-    encoder = OpenGifEncoder(file, kFrameStep, problem);
+  if (format == RecordingFormat::Gif) {
+    // The encoder closes the descriptor it is given; the file keeps its own.
+    int descriptor = dup(file->descriptor());
+    if (descriptor < 0) {
+      problem = std::strerror(errno);
+      return nullptr;
+    }
+    encoder = OpenGifEncoder(descriptor, kFrameStep, problem);
+  } else if (format == RecordingFormat::Mp4) {
+    encoder = OpenVideoEncoder(file->temporaryPath(), kFrameStep, problem);
   } else {
-    ::close(file);
-    encoder = OpenVideoEncoder(temporary, kFrameStep, problem);
+    problem = "the file name must end in .gif or .mp4";
   }
-  if (!encoder) {
-    unlink(temporary.c_str());
-    return nullptr;
-  }
-  return std::make_unique<Recorder>(path, std::move(temporary), std::move(encoder), shape, length);
+  if (!encoder) return nullptr;
+  return std::make_unique<Recorder>(std::move(file), std::move(encoder), shape, length);
 }
 
-Recorder::Recorder(std::string path, std::string temporary, std::unique_ptr<Encoder> encoder,
+Recorder::Recorder(std::unique_ptr<WholeFile> file, std::unique_ptr<Encoder> encoder,
                    PictureShape shape, std::optional<ProgramTime> length)
-    : path_(std::move(path)),
-      temporary_(std::move(temporary)),
+    : file_(std::move(file)),
+      path_(file_->name()),
       encoder_(std::move(encoder)),
       sampler_(shape, *encoder_, length) {}
 
-Recorder::~Recorder() {
-  if (!finished_) {
-    encoder_.reset();
-    unlink(temporary_.c_str());
-  }
-}
+// The members go in reverse order: the encoder lets go of the file before
+// the file, unless completed, is removed.
+Recorder::~Recorder() = default;
 
 ObserverState Recorder::screenHeld(const DisplayMemory& memory, ProgramTime from, ProgramTime to) {
   if (!finished_ && problem_.empty()) {
@@ -97,8 +73,10 @@ void Recorder::settle(std::string problem) {
     abandon(std::move(problem));
     return;
   }
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    abandon(std::strerror(errno));
+  problem = file_->complete();
+  path_ = file_->name();
+  if (!problem.empty()) {
+    abandon(std::move(problem));
     return;
   }
   finished_ = true;
@@ -107,7 +85,7 @@ void Recorder::settle(std::string problem) {
 void Recorder::abandon(std::string problem) {
   problem_ = std::move(problem);
   encoder_.reset();
-  unlink(temporary_.c_str());
+  file_.reset();
 }
 
 }  // namespace orbivane::platform::recording

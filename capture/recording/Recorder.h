@@ -1,15 +1,16 @@
 #pragma once
 
-// recording/: a recording of the show into a file, taken on the program's clock. The
-// format comes from the file name's extension (.gif, .mp4). The file is written
-// under a temporary name beside it and takes its own name only when the
-// recording is complete, so nothing half-written is ever left under it.
+// recording/: a recording of the show into a file, taken on the program's
+// clock. The format comes from the file name's extension (.gif, .mp4). The
+// file is written whole: it takes its own name only when the recording is
+// complete, so nothing half-written is ever left under it.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "capture/file/WholeFile.h"
 #include "capture/picture/Shape.h"
 #include "capture/recording/Encoder.h"
 #include "capture/recording/FrameSampler.h"
@@ -22,11 +23,11 @@ class Recorder final : public ProgramTimeObserver {
   // Returns nothing, with problem set, when the file cannot be started.
   // length: how much program time to record, after which the recording is
   // complete; none for as long as the program runs.
-  static std::unique_ptr<Recorder> Start(const std::string& path, PictureShape shape,
+  static std::unique_ptr<Recorder> Start(const FileName& name, PictureShape shape,
                                          std::string& problem,
                                          std::optional<ProgramTime> length = {});
-  Recorder(std::string path, std::string temporary, std::unique_ptr<Encoder> encoder,
-           PictureShape shape, std::optional<ProgramTime> length);
+  Recorder(std::unique_ptr<WholeFile> file, std::unique_ptr<Encoder> encoder, PictureShape shape,
+           std::optional<ProgramTime> length);
   // A recording never finished leaves no file behind.
   ~Recorder() override;
 
@@ -36,6 +37,7 @@ class Recorder final : public ProgramTimeObserver {
   // Ends the recording with memory as its last frame, as programEnds does.
   void finish(const DisplayMemory& memory);
 
+  // The file's name: once finished, the one it took.
   const std::string& path() const { return path_; }
   bool finished() const { return finished_; }
   // The program time the frames taken so far stand for.
@@ -50,8 +52,8 @@ class Recorder final : public ProgramTimeObserver {
   void settle(std::string problem);
   void abandon(std::string problem);
 
+  std::unique_ptr<WholeFile> file_;
   std::string path_;
-  std::string temporary_;
   std::unique_ptr<Encoder> encoder_;
   FrameSampler sampler_;
   bool finished_ = false;

@@ -12,7 +12,7 @@ bool RequestedRecording::start(const std::optional<std::string>& path, PictureSh
                                std::optional<ProgramTime> length) {
   if (!path) return true;
   std::string problem;
-  recorder_ = Recorder::Start(*path, shape, problem, length);
+  recorder_ = Recorder::Start(FileName::Replacing(*path), shape, problem, length);
   if (!recorder_) SayCannotRecord(*path, problem);
   return recorder_ != nullptr;
 }

@@ -46,7 +46,8 @@ class VideoEncoder final : public Encoder {
   ~VideoEncoder() override { release(); }
 
   std::string open(const std::string& path, ProgramTime step);
-  std::string add(const Picture& frame, int steps) override;
+  // Each frame is encoded whole.
+  std::string add(const Picture& frame, const PixelRect& changed, int steps) override;
   std::string close() override;
 
  private:
@@ -176,7 +177,7 @@ std::string VideoEncoder::send(const AVFrame* frame) {
   }
 }
 
-std::string VideoEncoder::add(const Picture& frame, int steps) {
+std::string VideoEncoder::add(const Picture& frame, const PixelRect&, int steps) {
   if (context_ == nullptr) {
     if (std::string problem = start(frame); !problem.empty()) return problem;
   }

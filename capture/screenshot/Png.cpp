@@ -1,7 +1,6 @@
 #include "capture/screenshot/Png.h"
 
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,21 +17,35 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The encoder's own words stay unsaid: the caller says what went wrong.
+extern "C" [[noreturn]] void QuietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+extern "C" void QuietWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
-std::string WritePng(const std::string& path, const Picture& picture) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return std::strerror(errno);
+std::string WritePng(int descriptor, const Picture& picture) {
+  int copy = dup(descriptor);
+  std::unique_ptr<std::FILE, FileCloser> file(copy >= 0 ? fdopen(copy, "wb") : nullptr);
+  if (!file) {
+    std::string problem = std::strerror(errno);
+    if (copy >= 0) close(copy);
+    return problem;
+  }
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
     return "out of memory";
   }
+  errno = 0;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return "the PNG encoder failed";
+    // A write that failed (a full disk, say) leaves its reason.
+    return errno != 0 ? std::strerror(errno) : "the PNG encoder failed";
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
@@ -54,37 +67,22 @@ std::string WritePng(const std::string& path, const Picture& picture) {
   return {};
 }
 
-std::string ScreenshotPathProblem(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) == 0) {
-    if (!S_ISREG(status.st_mode)) return "not a regular file";
-    if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
-    return {};
-  }
-  if (errno != ENOENT) return std::strerror(errno);
-  std::string::size_type slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  if (stat(folder.c_str(), &status) != 0) return std::strerror(errno);
-  if (!S_ISDIR(status.st_mode)) return std::strerror(ENOTDIR);
-  if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
-  return {};
-}
-
-std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory, BlinkPhase phase,
+WrittenFile WriteScreenshot(const FileName& name, const DisplayMemory& memory, BlinkPhase phase,
                             PictureShape shape) {
   Picture picture;
   RenderPicture(memory, phase, picture);
-  if (shape == PictureShape::Native) return WritePng(path, picture);
   Picture shaped;
-  ShapePicture(picture, shape, shaped);
-  return WritePng(path, shaped);
+  if (shape != PictureShape::Native) ShapePicture(picture, shape, shaped);
+  const Picture& written = shape == PictureShape::Native ? picture : shaped;
+  return WriteWholeFile(name, [&written](int descriptor) { return WritePng(descriptor, written); });
 }
 
 bool SaveRequestedScreenshot(const std::string& path, const DisplayMemory& memory,
                              PictureShape shape) {
-  std::string problem = WriteScreenshot(path, memory, BlinkPhase::Shown, shape);
-  if (problem.empty()) return true;
-  LogFailure("cannot write " + Printable(path) + ": " + problem, 0);
+  WrittenFile written =
+      WriteScreenshot(FileName::Replacing(path), memory, BlinkPhase::Shown, shape);
+  if (written.problem.empty()) return true;
+  LogFailure("cannot write " + Printable(path) + ": " + written.problem, 0);
   return false;
 }
 

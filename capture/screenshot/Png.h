@@ -1,27 +1,23 @@
 #pragma once
 
 // screenshot/: the display memory as a file: a picture written as a
-// palette PNG file.
+// palette PNG file, whole or not at all.
 
 #include <string>
 
+#include "capture/file/WholeFile.h"
 #include "capture/picture/Picture.h"
 #include "capture/picture/Shape.h"
 
 namespace orbivane::platform {
 
+// Writes the picture as a PNG file on descriptor, which stays open.
 // Returns an empty text on success, else what went wrong.
-std::string WritePng(const std::string& path, const Picture& picture);
-
-// Why a screenshot could not be written to path, checked before the
-// program starts: empty when path is a writable regular file, or names no
-// file yet in a folder that exists and may be written.
-std::string ScreenshotPathProblem(const std::string& path);
+std::string WritePng(int descriptor, const Picture& picture);
 
 // The screen as the program sees it, as a PNG file: at its own resolution,
-// or in the monitor's shape. Returns an empty text on success, else what
-// went wrong.
-std::string WriteScreenshot(const std::string& path, const DisplayMemory& memory,
+// or in the monitor's shape.
+WrittenFile WriteScreenshot(const FileName& name, const DisplayMemory& memory,
                             BlinkPhase phase = BlinkPhase::Shown,
                             PictureShape shape = PictureShape::Native);
 

@@ -74,12 +74,13 @@ std::string TypedKey(RunTime& run) {
 void IdleIfSpinning(RunTime& run) {
   KeyboardState& keyboard = run.keyboard;
   if (keyboard.emptyPolls >= 2 && keyboard.generationAtEmptyPoll == run.memory.generation) {
-    Clock::time_point start = Clock::now();
+    Clock::time_point start = run.driver.now();
     Clock::duration wait =
         run.display.waitsEndOnEvents() ? Clock::duration(kIdleWaitForEvents) : kIdleWaitBlind;
     run.driver.waitForKey(start + wait);
     // The user's wait is part of the show; a script's keys never wait.
-    PassProgramTime(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
+    PassProgramTime(
+        std::chrono::duration_cast<std::chrono::microseconds>(run.driver.now() - start));
   }
 }
 

@@ -108,7 +108,7 @@ void ExitPrompt(RunTime& run) {
   if (run.facts.noScreen) console.emplace();
   ReportNewLine(run);
   ReportWrite(run, "Hit any key to return to system");
-  run.driver.waitUntil(SurfaceDriver::Clock::now() + kPromptPause);
+  run.driver.waitUntil(run.driver.now() + kPromptPause);
   run.driver.discardTypedKeys();
   if (console) {
     console->waitForKey();
@@ -184,8 +184,9 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
     }
   }
   if (run.facts.screenTaken) {
-    if (run.pacing.observer != nullptr) {
-      run.pacing.observer->programEnds(run.memory, run.pacing.programTime);
+    for (platform::ProgramTimeObserver* observer :
+         {run.pacing.surfaceObserver, run.pacing.observer}) {
+      if (observer != nullptr) observer->programEnds(run.memory, run.pacing.programTime);
     }
     if (hooks.beforeGiveBack) hooks.beforeGiveBack(run.memory);
     RestoreStartScreen(run);
@@ -197,32 +198,6 @@ std::uint16_t EndSequence(RunTime& run, const RunHooks& hooks) {
   errors.programRunning = false;
   return errors.exitStatus;
 }
-
-// The hooks of the run now going, for its end when the display's host is
-// lost in a call that cannot return to the program: trapping off, and the
-// last screen shown to the hook, as the end sequence would.
-const RunHooks* hooksAtHostLoss = nullptr;
-
-void SeeOffAfterHostLoss() {
-  RunTime& run = CurrentRunTime();
-  run.errors.trapping = false;
-  if (run.facts.screenTaken && hooksAtHostLoss != nullptr && hooksAtHostLoss->beforeGiveBack) {
-    hooksAtHostLoss->beforeGiveBack(run.memory);
-  }
-}
-
-struct HostLossScope {
-  explicit HostLossScope(const RunHooks& hooks) {
-    hooksAtHostLoss = &hooks;
-    platform::SetHostLossAction(SeeOffAfterHostLoss);
-  }
-  HostLossScope(const HostLossScope&) = delete;
-  HostLossScope& operator=(const HostLossScope&) = delete;
-  ~HostLossScope() {
-    platform::SetHostLossAction(nullptr);
-    hooksAtHostLoss = nullptr;
-  }
-};
 
 // A failure the run time did not foresee (no memory, say): the display is
 // given back if it is still taken, one line says why, and the status says
@@ -245,13 +220,13 @@ std::uint16_t FailUnexpectedly(const char* reason) {
 }
 
 std::uint16_t RunMainRoutine(RunTime& run, ProgramRoutine main, const RunHooks& hooks) {
-  HostLossScope loss(hooks);
   RunRoutines(run, main);
   return EndSequence(run, hooks);
 }
 
 std::uint16_t RunProgram(platform::Surface& display, ProgramRoutine main, const RunHooks& hooks) {
   RunTime run(display);
+  run.pacing.surfaceObserver = display.programTimeObserver();
   run.pacing.observer = hooks.observer;
   run.pacing.endWithObserver = hooks.endWithObserver;
   run.pacing.unpaced = hooks.unpaced;

@@ -24,7 +24,7 @@ void PacingLoop(std::int16_t delay) {
   if (run.pacing.unpaced) {
     run.driver.poll();
   } else {
-    auto now = SurfaceDriver::Clock::now();
+    auto now = run.driver.now();
     auto& deadline = run.pacing.deadline;
     if (deadline != SurfaceDriver::Clock::time_point{}) {
       deadline += run.driver.heldTime() - run.pacing.heldTime;
@@ -47,19 +47,20 @@ void PassProgramTime(std::chrono::microseconds duration) {
   platform::ProgramTime to = from + duration;
   run.pacing.programTime = to;
   if (!run.facts.screenTaken) return;
-  platform::InHost([&] { run.display.programTimePassed(from, to); });
-  platform::ProgramTimeObserver* observer = run.pacing.observer;
-  if (observer == nullptr) return;
-  switch (platform::InHost([&] { return observer->screenHeld(run.memory, from, to); })) {
-    case platform::ObserverState::Following:
-      return;
-    case platform::ObserverState::Complete:
-      run.pacing.observer = nullptr;
-      if (run.pacing.endWithObserver) EndProgramWithStatus(0);
-      return;
-    case platform::ObserverState::Failed:
-      run.pacing.observer = nullptr;
-      EndProgramWithStatus(kFailureStatus);
+  for (platform::ProgramTimeObserver** slot : {&run.pacing.surfaceObserver, &run.pacing.observer}) {
+    platform::ProgramTimeObserver* observer = *slot;
+    if (observer == nullptr) continue;
+    switch (platform::InHost([&] { return observer->screenHeld(run.memory, from, to); })) {
+      case platform::ObserverState::Following:
+        break;
+      case platform::ObserverState::Complete:
+        *slot = nullptr;
+        if (slot == &run.pacing.observer && run.pacing.endWithObserver) EndProgramWithStatus(0);
+        break;
+      case platform::ObserverState::Failed:
+        *slot = nullptr;
+        EndProgramWithStatus(kFailureStatus);
+    }
   }
 }
 

@@ -13,12 +13,12 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 
 }  // namespace
 
-SurfaceDriver::SurfaceDriver(platform::Surface& display, platform::DisplayMemory& memory,
+SurfaceDriver::SurfaceDriver(platform::Surface& display, const platform::DisplayMemory& memory,
                              platform::KeyQueue& keys)
     : display_(display), memory_(memory), keys_(keys) {}
 
 void SurfaceDriver::poll() {
-  Clock::time_point now = Clock::now();
+  Clock::time_point now = now_();
   if (catchingUp(now)) return;
   if (now - lastPump_ >= kPumpInterval) pump(now);
   presentIfDue(now);
@@ -50,7 +50,6 @@ bool SurfaceDriver::unpresented() const {
 
 void SurfaceDriver::present(Clock::time_point now) {
   platform::InHost([&] { display_.present(); });
-  memory_.changed.clear();
   lastPresent_ = now;
   presentedGeneration_ = memory_.generation;
   repaintNeeded_ = false;
@@ -84,7 +83,7 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
   if (end == WaitEnd::AtDeadline && deadline <= sleptOnTo_) return;
   catchingUp_ = false;
   for (;;) {
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = now_();
     pump(now);
     presentIfDue(now);
     if (endRequest_) return;
@@ -96,7 +95,7 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
     if (end == WaitEnd::AtKeyOrDeadline && !keys_.empty()) return;
     Clock::time_point sleep = end == WaitEnd::AtDeadline ? sleepOnTo(deadline) : deadline;
     platform::InHost([&] { display_.waitForEvents(nextWake(sleep)); });
-    Clock::time_point woke = Clock::now();
+    Clock::time_point woke = now_();
     if (sleep > deadline && woke >= deadline) {
       sleptOnTo_ = woke;
       catchingUp_ = true;
@@ -107,16 +106,16 @@ void SurfaceDriver::serveUntil(Clock::time_point deadline, WaitEnd end) {
 
 SurfaceDriver::Clock::duration SurfaceDriver::holdWhileAsked(bool atKeyPoll) {
   if (!held(atKeyPoll)) return {};
-  Clock::time_point start = Clock::now();
+  Clock::time_point start = now_();
   while (held(atKeyPoll) && !endRequest_) {
     platform::InHost([&] { display_.waitForEvents(nextWake(Clock::time_point::max())); });
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = now_();
     pump(now);
     presentIfDue(now);
   }
   holding_ = false;
   paused_ = false;
-  Clock::duration heldFor = Clock::now() - start;
+  Clock::duration heldFor = now_() - start;
   heldTime_ += heldFor;
   return heldFor;
 }
@@ -126,13 +125,13 @@ void SurfaceDriver::endProgramIfHostAsks() const {
 }
 
 void SurfaceDriver::discardTypedKeys() {
-  pump(Clock::now());
+  pump(now_());
   keys_.clear();
   platform::InHost([&] { display_.discardTypedKeys(); });
 }
 
 void SurfaceDriver::flush() {
-  if (unpresented()) present(Clock::now());
+  if (unpresented()) present(now_());
 }
 
 }  // namespace orbivane

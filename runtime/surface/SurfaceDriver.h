@@ -16,10 +16,15 @@ namespace orbivane {
 class SurfaceDriver {
  public:
   using Clock = platform::MonotonicClock;
+  // Where the driver, and the pacing it serves, read the time: the host's
+  // monotonic clock, or a test's clock that moves only when told.
+  using TimeSource = Clock::time_point (*)();
 
-  // After each present the memory's record of what changed is cleared.
-  SurfaceDriver(platform::Surface& display, platform::DisplayMemory& memory,
+  SurfaceDriver(platform::Surface& display, const platform::DisplayMemory& memory,
                 platform::KeyQueue& keys);
+
+  void setTimeSource(TimeSource source) { now_ = source; }
+  Clock::time_point now() const { return now_(); }
 
   // The run time has taken the display over: presents may start.
   void startPresenting() { presenting_ = true; }
@@ -81,8 +86,9 @@ class SurfaceDriver {
   bool catchingUp(Clock::time_point now) const;
 
   platform::Surface& display_;
-  platform::DisplayMemory& memory_;
+  const platform::DisplayMemory& memory_;
   platform::KeyQueue& keys_;
+  TimeSource now_ = Clock::now;
   bool presenting_ = false;
   bool repaintNeeded_ = false;
   bool holding_ = false;

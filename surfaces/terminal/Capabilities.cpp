@@ -15,12 +15,15 @@ TerminalCapabilities CapabilitiesOf(const TerminalFacts& facts) {
   } else if (facts.colourTerm == "truecolor" || facts.colourTerm == "24bit") {
     capabilities.depth = ColourDepth::TrueColour;
   }
+  capabilities.route = facts.route;
   if (facts.graphicsChoice) {
     capabilities.graphics = *facts.graphicsChoice;
   } else if (facts.kittyKnown) {
     capabilities.graphics = GraphicsKind::Kitty;
   } else if (facts.sixelsKnown) {
     capabilities.graphics = GraphicsKind::Sixels;
+  } else {
+    capabilities.graphics = facts.symbols;
   }
   return capabilities;
 }

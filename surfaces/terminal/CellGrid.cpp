@@ -1,8 +1,11 @@
 #include "surfaces/terminal/CellGrid.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/font/Font.h"
+#include "surfaces/terminal/Layout.h"
 
 namespace orbivane::platform::terminal {
 
@@ -13,7 +16,12 @@ void CellGrid::resize(int rows, int columns) {
 }
 
 void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output) {
+  static_assert(std::has_unique_object_representations_v<TerminalCell>,
+                "equal cells are equal bytes");
+  auto rowBytes = static_cast<std::size_t>(next.columns()) * sizeof(TerminalCell);
   for (int row = 0; row < next.rows(); ++row) {
+    // Most rows did not change: one comparison of their bytes tells.
+    if (std::memcmp(&shown.at(row, 0), &next.at(row, 0), rowBytes) == 0) continue;
     for (int column = 0; column < next.columns(); ++column) {
       const TerminalCell& wanted = next.at(row, column);
       TerminalCell& current = shown.at(row, column);
@@ -37,14 +45,11 @@ CellStyle StyleOfAttribute(std::uint8_t attribute, const Palette& palette) {
 void MapText(const DisplayMemory& memory, CellGrid& grid, const CellStyle& margin) {
   grid.fill({U' ', margin});
   Palette palette = PaletteOf(memory);
-  int rows = std::min(memory.mode.rows, grid.rows());
-  int columns = std::min(memory.mode.columns, grid.columns());
-  int top = (grid.rows() - rows) / 2;
-  int left = (grid.columns() - columns) / 2;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
+  PictureArea area = TextScreenArea(memory, {grid.rows(), grid.columns()});
+  for (int row = 0; row < area.rows; ++row) {
+    for (int column = 0; column < area.columns; ++column) {
       const TextCell& cell = memory.cell(row, column);
-      grid.at(top + row, left + column) = {
+      grid.at(area.top + row, area.left + column) = {
           Cp437ToUnicode(cell.character),
           StyleOfAttribute(ShownAttribute(memory.mode, cell.attribute), palette)};
     }

@@ -11,6 +11,18 @@
 
 namespace orbivane::platform::terminal {
 
+// Cells of a grid, counted from 0 at the top left.
+struct PictureArea {
+  int top = 0;
+  int left = 0;
+  int rows = 0;
+  int columns = 0;
+  bool contains(int row, int column) const {
+    return row >= top && row < top + rows && column >= left && column < left + columns;
+  }
+  friend bool operator==(const PictureArea&, const PictureArea&) = default;
+};
+
 class CellGrid {
  public:
   // Every cell plain and blank.
@@ -39,10 +51,10 @@ void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output);
 // A text attribute's colours and blink in a palette of sixteen.
 CellStyle StyleOfAttribute(std::uint8_t attribute, const Palette& palette);
 
-// The cells of a text mode centred in the grid, each character as its
-// Unicode form, the rest of the grid in margin's style. A grid smaller
-// than the text screen shows it from its top left, and what lies beyond
-// the grid's edges is left out.
+// The cells of a text mode where TextScreenArea() puts them, each
+// character as its Unicode form, the rest of the grid in margin's style. A
+// grid smaller than the text screen shows it from its top left, and what
+// lies beyond the grid's edges is left out.
 void MapText(const DisplayMemory& memory, CellGrid& grid, const CellStyle& margin = {});
 
 }  // namespace orbivane::platform::terminal

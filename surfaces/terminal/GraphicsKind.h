@@ -5,6 +5,6 @@
 
 namespace orbivane::platform::terminal {
 
-enum class GraphicsKind { Sextants, Quadrants, Sixels, Kitty };
+enum class GraphicsKind { Sextants, Quadrants, HalfBlocks, Sixels, Kitty };
 
 }  // namespace orbivane::platform::terminal

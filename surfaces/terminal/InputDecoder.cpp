@@ -214,12 +214,12 @@ void InputDecoder::reset() {
   pending_.clear();
   overlong_ = false;
   utf8_.reset();
+  quietSince_.reset();
 }
 
-void InputDecoder::feed(std::span<const std::uint8_t> bytes, DecoderClock::time_point now,
-                        KeyQueue& keys) {
+void InputDecoder::feed(std::span<const std::uint8_t> bytes, KeyQueue& keys) {
+  if (!bytes.empty()) quietSince_.reset();
   for (std::uint8_t byte : bytes) {
-    lastByte_ = now;
     switch (state_) {
       case State::Ground:
         ground(byte, keys);
@@ -329,15 +329,17 @@ void InputDecoder::utf8(std::uint8_t byte, KeyQueue& keys) {
   if (auto code = UnicodeToCp437(utf8_.character())) keys.push({*code, 0});
 }
 
-void InputDecoder::expire(DecoderClock::time_point now, KeyQueue& keys) {
-  if (state_ == State::Ground || now < lastByte_ + kEscapeWait) return;
+void InputDecoder::inputQuiet(MonotonicClock::time_point now, KeyQueue& keys) {
+  if (state_ == State::Ground) return;
+  if (!quietSince_) quietSince_ = now;
+  if (now < *quietSince_ + kEscapeWait) return;
   if (state_ == State::Escape) keys.push({kEscape, 0});
   reset();
 }
 
-std::optional<DecoderClock::time_point> InputDecoder::deadline() const {
-  if (state_ == State::Ground) return std::nullopt;
-  return lastByte_ + kEscapeWait;
+std::optional<MonotonicClock::time_point> InputDecoder::deadline() const {
+  if (state_ == State::Ground || !quietSince_) return std::nullopt;
+  return *quietSince_ + kEscapeWait;
 }
 
 }  // namespace orbivane::platform::terminal

@@ -3,7 +3,8 @@
 // The keys in what a terminal sends: ordinary bytes, UTF-8 characters and
 // the escape sequences of xterm-compatible terminals, as the key strokes of
 // a PC keyboard. The decoder never waits by itself: an unfinished sequence
-// has a deadline, and expire() ends it once that has passed.
+// gets a deadline once the terminal is found with nothing more to read, and
+// inputQuiet() ends it once that has passed.
 
 #include <chrono>
 #include <cstdint>
@@ -12,14 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/keys/Utf8.h"
 
 namespace orbivane::platform::terminal {
 
-using DecoderClock = std::chrono::steady_clock;
-
-// How long an Esc waits for the rest of a sequence before it is the Esc key.
+// How long an Esc waits for the rest of a sequence, counted from when the
+// terminal had nothing more to read, before it is the Esc key.
 inline constexpr auto kEscapeWait = std::chrono::milliseconds(25);
 
 // The keys that escape sequences name.
@@ -81,13 +82,20 @@ std::optional<KeyStroke> KeyOfSequence(std::string_view sequence);
 
 class InputDecoder {
  public:
-  // Bytes as read from the terminal at now.
-  void feed(std::span<const std::uint8_t> bytes, DecoderClock::time_point now, KeyQueue& keys);
-  // Ends an unfinished sequence whose deadline has passed: a lone Esc is
-  // the Esc key, anything else is dropped.
-  void expire(DecoderClock::time_point now, KeyQueue& keys);
-  // When the unfinished sequence ends, if there is one.
-  std::optional<DecoderClock::time_point> deadline() const;
+  // Bytes as read from the terminal.
+  void feed(std::span<const std::uint8_t> bytes, KeyQueue& keys);
+  // The terminal was found with nothing more to read at now. An unfinished
+  // sequence waits kEscapeWait from the first such time after its last
+  // byte, then ends: a lone Esc is the Esc key, anything else is dropped.
+  // So bytes that were waiting to be read always finish the sequence they
+  // belong to, however late the program reads them: only an Esc that came
+  // alone is ever the Esc key.
+  void inputQuiet(MonotonicClock::time_point now, KeyQueue& keys);
+  // A sequence or character has begun and not ended: its next bytes are to
+  // be read even when no key is wanted.
+  bool unfinished() const { return state_ != State::Ground; }
+  // When the unfinished sequence ends, once its wait has begun.
+  std::optional<MonotonicClock::time_point> deadline() const;
 
  private:
   enum class State { Ground, Escape, Sequence, Utf8 };
@@ -102,7 +110,9 @@ class InputDecoder {
   std::string pending_;    // the sequence so far, without its ESC
   bool overlong_ = false;  // longer than any key's: dropped at its end
   keys::Utf8Reader utf8_;
-  DecoderClock::time_point lastByte_{};
+  // The first time the terminal was found with nothing more to read since
+  // the last byte; none while bytes come or may be waiting.
+  std::optional<MonotonicClock::time_point> quietSince_;
 };
 
 }  // namespace orbivane::platform::terminal

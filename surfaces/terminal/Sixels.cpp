@@ -84,7 +84,7 @@ void SixelPicture::layout(int planeWidth, int planeHeight, PictureArea area, int
 }
 
 std::vector<SixelImage> SixelPicture::refresh(const IndexedPlane& plane, const Palette& palette,
-                                              const ChangedArea& changed, bool whole) {
+                                              const ChangesSince& changed, bool whole) {
   std::vector<SixelImage> images;
   bool recorded = changed.width() == planeWidth_ && changed.height() == planeHeight_;
   if (!whole && wholeBytes_ > 0 && recorded && !changed.whole()) {
@@ -180,7 +180,7 @@ std::string SixelPicture::encode(const IndexedPlane& plane, const Palette& palet
   return out;
 }
 
-std::vector<PictureArea> SixelPicture::changedBands(const ChangedArea& changed) const {
+std::vector<PictureArea> SixelPicture::changedBands(const ChangesSince& changed) const {
   std::vector<PictureArea> bands;
   if (changed.width() != planeWidth_ || changed.height() != planeHeight_ || changed.empty() ||
       planeWidth_ == 0 || planeHeight_ == 0) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "capture/picture/Picture.h"
 #include "platform/ChangedArea.h"
 #include "platform/DisplayMemory.h"
-#include "capture/picture/Picture.h"
 #include "surfaces/terminal/Symbols.h"
 
 namespace orbivane::platform::terminal {
@@ -48,13 +48,13 @@ class SixelPicture {
   // area when asked for or when the bands would cost more bytes than the
   // last whole picture did.
   std::vector<SixelImage> refresh(const IndexedPlane& plane, const Palette& palette,
-                                  const ChangedArea& changed, bool whole);
+                                  const ChangesSince& changed, bool whole);
 
   // The parts of the area over the changed pixels of a plane of the
   // layout's size: bands of SixelBandRows() cell rows from the area's top
   // (the last one may be shorter), each only as wide as the cells over its
   // changed pixels. None when nothing that shows changed.
-  std::vector<PictureArea> changedBands(const ChangedArea& changed) const;
+  std::vector<PictureArea> changedBands(const ChangesSince& changed) const;
 
  private:
   int planeWidth_ = 0;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -48,6 +51,11 @@ char32_t QuadrantSymbol(unsigned pattern) {
   return kQuadrants[pattern & 15u];
 }
 
+char32_t HalfBlockSymbol(unsigned pattern) {
+  static constexpr std::array<char32_t, 4> kHalves = {U' ', U'\u2580', U'\u2584', kFullBlock};
+  return kHalves[pattern & 3u];
+}
+
 std::vector<SymbolMapper::Span> SymbolMapper::Spans(int pixels, int parts) {
   std::vector<Span> spans(static_cast<std::size_t>(std::max(parts, 0)));
   for (int k = 0; k < parts; ++k) {
@@ -65,57 +73,105 @@ void SymbolMapper::layout(int planeWidth, int planeHeight, PictureArea area, Sym
   planeHeight_ = planeHeight;
   set_ = set;
   partRows_ = set == SymbolSet::Sextants ? 3 : 2;
+  partColumns_ = set == SymbolSet::HalfBlocks ? 1 : 2;
   if (planeWidth <= 0 || planeHeight <= 0) {
     area_ = {};
     columnSpans_.clear();
     rowSpans_.clear();
     return;
   }
-  columnSpans_ = Spans(planeWidth, area.columns * 2);
+  columnSpans_ = Spans(planeWidth, area.columns * partColumns_);
   rowSpans_ = Spans(planeHeight, area.rows * partRows_);
+  columnCells_.clear();
+  for (int x = 0; x < planeWidth; ++x) {
+    columnCells_.push_back(CellsOver(columnSpans_, partColumns_, x, x + 1));
+  }
+  rowCells_.clear();
+  for (int y = 0; y < planeHeight; ++y)
+    rowCells_.push_back(CellsOver(rowSpans_, partRows_, y, y + 1));
+  mapped_.clear();
+  isCandidate_.assign(static_cast<std::size_t>(area.rows) * static_cast<std::size_t>(area.columns),
+                      0);
+}
+
+template <typename Visit>
+void SymbolMapper::forEachPart(int row, int column, Visit visit) const {
+  for (int partRow = 0; partRow < partRows_; ++partRow) {
+    const Span& rows = rowSpans_[static_cast<std::size_t>(row * partRows_ + partRow)];
+    for (int partColumn = 0; partColumn < partColumns_; ++partColumn) {
+      const Span& columns =
+          columnSpans_[static_cast<std::size_t>(column * partColumns_ + partColumn)];
+      visit(partRow * partColumns_ + partColumn, rows, columns);
+    }
+  }
 }
 
 TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& palette, int row,
                                    int column) const {
-  std::array<int, 16> counts{};
   std::array<unsigned, 6> partColours{};
   unsigned present = 0;
-  for (int partRow = 0; partRow < partRows_; ++partRow) {
-    const Span& rows = rowSpans_[static_cast<std::size_t>(row * partRows_ + partRow)];
-    for (int partColumn = 0; partColumn < 2; ++partColumn) {
-      const Span& columns = columnSpans_[static_cast<std::size_t>(column * 2 + partColumn)];
-      unsigned colours = 0;
-      for (int y = rows.begin; y < rows.end; ++y) {
-        const std::uint8_t* pixel = plane.row(y).data();
-        for (int x = columns.begin; x < columns.end; ++x) {
-          unsigned colour = pixel[x] & 0x0Fu;
-          ++counts[colour];
-          colours |= 1u << colour;
+  // A part's row of at most eight pixels of colour 0 (a thin line leaves
+  // most of them so) is told by one word.
+  forEachPart(row, column, [&](int part, const Span& rows, const Span& columns) {
+    unsigned colours = 0;
+    int width = columns.end - columns.begin;
+    bool wordFits = std::endian::native == std::endian::little && width <= 8 &&
+                    columns.begin + 8 <= planeWidth_;
+    std::uint64_t mask = 0x0F0F0F0F0F0F0F0F;
+    if (wordFits && width < 8) mask &= (std::uint64_t{1} << (width * 8)) - 1;
+    for (int y = rows.begin; y < rows.end; ++y) {
+      const std::uint8_t* pixel = plane.row(y).data();
+      if (wordFits) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, pixel + columns.begin, 8);
+        if ((word & mask) == 0) {
+          colours |= 1u;
+          continue;
         }
       }
-      partColours[static_cast<std::size_t>(partRow * 2 + partColumn)] = colours;
-      present |= colours;
+      for (int x = columns.begin; x < columns.end; ++x) colours |= 1u << (pixel[x] & 0x0Fu);
     }
-  }
+    partColours[static_cast<std::size_t>(part)] = colours;
+    present |= colours;
+  });
 
-  auto mostFrequent = [&counts](unsigned except) {
-    unsigned best = 0;
-    int bestCount = -1;
-    for (unsigned colour = 0; colour < 16; ++colour) {
-      if (colour == except) continue;
-      if (counts[colour] > bestCount) {
-        bestCount = counts[colour];
-        best = colour;
+  // Most cells hold one colour, or colour 0 and one other: only the rest
+  // need their colours counted.
+  auto single = [](unsigned bits) { return bits != 0 && (bits & (bits - 1)) == 0; };
+  unsigned others = present & ~1u;
+  unsigned background = 0;
+  unsigned foreground = 0;
+  if (single(present)) {
+    background = static_cast<unsigned>(std::countr_zero(present));
+  } else if ((present & 1u) != 0 && single(others)) {
+    foreground = static_cast<unsigned>(std::countr_zero(others));
+  } else {
+    std::array<int, 16> counts{};
+    forEachPart(row, column, [&](int, const Span& rows, const Span& columns) {
+      for (int y = rows.begin; y < rows.end; ++y) {
+        const std::uint8_t* pixel = plane.row(y).data();
+        for (int x = columns.begin; x < columns.end; ++x) ++counts[pixel[x] & 0x0Fu];
       }
-    }
-    return best;
-  };
-  unsigned background = (present & 1u) ? 0u : mostFrequent(16);
-  unsigned foreground = mostFrequent(background);
+    });
+    auto mostFrequent = [&counts](unsigned except) {
+      unsigned best = 0;
+      int bestCount = -1;
+      for (unsigned colour = 0; colour < 16; ++colour) {
+        if (colour == except) continue;
+        if (counts[colour] > bestCount) {
+          bestCount = counts[colour];
+          best = colour;
+        }
+      }
+      return best;
+    };
+    background = (present & 1u) ? 0u : mostFrequent(16);
+    foreground = mostFrequent(background);
+  }
 
   unsigned pattern = 0;
   unsigned backgroundBit = 1u << background;
-  for (int part = 0; part < partRows_ * 2; ++part) {
+  for (int part = 0; part < partRows_ * partColumns_; ++part) {
     if (partColours[static_cast<std::size_t>(part)] & ~backgroundBit) pattern |= 1u << part;
   }
 
@@ -128,7 +184,17 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
     return cell;
   }
   cell.style.foreground = palette[foreground];
-  cell.symbol = set_ == SymbolSet::Sextants ? SextantSymbol(pattern) : QuadrantSymbol(pattern);
+  switch (set_) {
+    case SymbolSet::Sextants:
+      cell.symbol = SextantSymbol(pattern);
+      break;
+    case SymbolSet::Quadrants:
+      cell.symbol = QuadrantSymbol(pattern);
+      break;
+    case SymbolSet::HalfBlocks:
+      cell.symbol = HalfBlockSymbol(pattern);
+      break;
+  }
   return cell;
 }
 
@@ -142,28 +208,102 @@ std::pair<int, int> SymbolMapper::CellsOver(const std::vector<Span>& spans, int 
           static_cast<int>(last - spans.begin() - 1) / partsPerCell};
 }
 
+void SymbolMapper::addCandidates(std::pair<int, int> rows, std::pair<int, int> columns) {
+  int lastRow = std::min(rows.second, area_.rows - 1);
+  int lastColumn = std::min(columns.second, area_.columns - 1);
+  for (int row = rows.first; row <= lastRow; ++row) {
+    for (int column = columns.first; column <= lastColumn; ++column) {
+      int cell = row * area_.columns + column;
+      std::uint8_t& candidate = isCandidate_[static_cast<std::size_t>(cell)];
+      if (candidate != 0) continue;
+      candidate = 1;
+      candidates_.push_back(cell);
+    }
+  }
+}
+
+std::optional<std::pair<int, int>> SymbolMapper::takeChanges(const IndexedPlane& plane, int y,
+                                                             int left, int right) {
+  const std::uint8_t* now = plane.row(y).data() + left;
+  std::uint8_t* before = mapped_.data() + static_cast<std::ptrdiff_t>(y) * planeWidth_ + left;
+  int width = right - left;
+  int first = 0;
+  int last = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (width == 16) {
+      // A tile's row in two words: the lowest byte of each is its first pixel.
+      std::uint64_t words[2];
+      std::uint64_t old[2];
+      std::memcpy(words, now, 16);
+      std::memcpy(old, before, 16);
+      std::uint64_t low = words[0] ^ old[0];
+      std::uint64_t high = words[1] ^ old[1];
+      if ((low | high) == 0) return std::nullopt;
+      std::memcpy(before, now, 16);
+      first = low != 0 ? std::countr_zero(low) / 8 : 8 + std::countr_zero(high) / 8;
+      last = high != 0 ? 15 - std::countl_zero(high) / 8 : 7 - std::countl_zero(low) / 8;
+      return std::pair{left + first, left + last};
+    }
+  }
+  while (first < width && now[first] == before[first]) ++first;
+  if (first == width) return std::nullopt;
+  last = width - 1;
+  while (now[last] == before[last]) --last;
+  std::memcpy(before + first, now + first, static_cast<std::size_t>(last + 1 - first));
+  return std::pair{left + first, left + last};
+}
+
 void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
-                              const std::vector<PixelRect>& changed, CellGrid& grid) const {
-  if (columnSpans_.empty() || plane.width() != planeWidth_ || plane.height() != planeHeight_)
+                              const ChangesSince& changed, CellGrid& grid) {
+  if (columnSpans_.empty() || plane.width() != planeWidth_ || plane.height() != planeHeight_ ||
+      mapped_.size() != plane.bytes().size() || changed.width() != planeWidth_ ||
+      changed.height() != planeHeight_) {
     return;
+  }
+  candidates_.clear();
+  changed.forEachTile([&](int tileColumn, int tileRow) {
+    int left = tileColumn * ChangedArea::kTileWidth;
+    int right = std::min(left + ChangedArea::kTileWidth, planeWidth_);
+    int top = tileRow * ChangedArea::kTileHeight;
+    int bottom = std::min(top + ChangedArea::kTileHeight, planeHeight_);
+    // The changed pixel columns of the tile's rows over the same cells, joined.
+    std::pair<int, int> rows{0, -1};
+    std::pair<int, int> pixels{planeWidth_, -1};
+    auto flush = [&] {
+      if (pixels.second < 0) return;
+      addCandidates(rows, {columnCells_[static_cast<std::size_t>(pixels.first)].first,
+                           columnCells_[static_cast<std::size_t>(pixels.second)].second});
+      pixels = {planeWidth_, -1};
+    };
+    for (int y = top; y < bottom; ++y) {
+      std::optional<std::pair<int, int>> span = takeChanges(plane, y, left, right);
+      if (!span) continue;
+      if (rowCells_[static_cast<std::size_t>(y)] != rows) {
+        flush();
+        rows = rowCells_[static_cast<std::size_t>(y)];
+      }
+      pixels = {std::min(pixels.first, span->first), std::max(pixels.second, span->second)};
+    }
+    flush();
+  });
   int rows = std::min(area_.rows, grid.rows() - area_.top);
   int columns = std::min(area_.columns, grid.columns() - area_.left);
-  for (const PixelRect& rect : changed) {
-    auto [firstColumn, lastColumn] = CellsOver(columnSpans_, 2, rect.left, rect.right);
-    auto [firstRow, lastRow] = CellsOver(rowSpans_, partRows_, rect.top, rect.bottom);
-    for (int row = firstRow; row <= std::min(lastRow, rows - 1); ++row) {
-      for (int column = firstColumn; column <= std::min(lastColumn, columns - 1); ++column) {
-        grid.at(area_.top + row, area_.left + column) = mapCell(plane, palette, row, column);
-      }
+  for (int cell : candidates_) {
+    isCandidate_[static_cast<std::size_t>(cell)] = 0;
+    int row = cell / area_.columns;
+    int column = cell % area_.columns;
+    if (row < rows && column < columns) {
+      grid.at(area_.top + row, area_.left + column) = mapCell(plane, palette, row, column);
     }
   }
 }
 
 void SymbolMapper::map(const IndexedPlane& plane, const Palette& palette, CellGrid& grid,
-                       const CellStyle& margin) const {
+                       const CellStyle& margin) {
   grid.fill({U' ', margin});
   if (columnSpans_.empty() || plane.width() != planeWidth_ || plane.height() != planeHeight_)
     return;
+  mapped_.assign(plane.bytes().begin(), plane.bytes().end());
   int rows = std::min(area_.rows, grid.rows() - area_.top);
   int columns = std::min(area_.columns, grid.columns() - area_.left);
   for (int row = 0; row < rows; ++row) {

@@ -200,8 +200,51 @@ void TerminalOutput::newLine() {
   cursorKnown_ = false;
 }
 
-void TerminalOutput::image(std::string_view encoded) {
-  bytes_.append(encoded);
+void TerminalOutput::askTerminal(bool kitty, bool cellSize) {
+  std::string questions = kitty ? "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[>q" : "\x1b[>q";
+  if (cellSize) questions += "\x1b[16t";
+  questions += "\x1b[c";
+  picture(questions);
+}
+
+void TerminalOutput::picture(std::string_view sequence) {
+  if (route_ == ImageRoute::Direct) {
+    bytes_.append(sequence);
+    return;
+  }
+  // Each escape inside tmux's passthrough is doubled.
+  control("\x1bPtmux;");
+  for (char byte : sequence) {
+    if (byte == '\x1b') bytes_.push_back(byte);
+    bytes_.push_back(byte);
+  }
+  control("\x1b\\");
+}
+
+void TerminalOutput::image(int row, int column, std::string_view encoded) {
+  moveTo(row, column);
+  if (route_ == ImageRoute::ThroughTmux) {
+    // tmux hands a passthrough on at once, but moves the outer terminal's
+    // cursor only when it next draws: erasing the one cell under the
+    // picture's corner makes it go there first (erasing more would leave
+    // it at the end of the run, where tmux erases from a line's start).
+    resetStyle();
+    control("\x1b[1X");
+  }
+  if (route_ == ImageRoute::ThroughTmux) {
+    // The picture moves the outer cursor behind tmux's back: it is put
+    // back where tmux left it.
+    std::string kept =
+        "\x1b"
+        "7";
+    kept.append(encoded);
+    kept +=
+        "\x1b"
+        "8";
+    picture(kept);
+  } else {
+    picture(encoded);
+  }
   cursorKnown_ = false;
   styleKnown_ = false;
 }

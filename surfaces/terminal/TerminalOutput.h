@@ -41,9 +41,14 @@ int TerminalColourNumber(std::uint8_t standardColour);
 // Control codes would act instead of showing; they become U+FFFD.
 char32_t Showable(char32_t symbol);
 
+// How pictures reach the terminal: as they are, or wrapped in tmux's
+// passthrough to the terminal tmux runs in, which tmux does not know of.
+enum class ImageRoute { Direct, ThroughTmux };
+
 class TerminalOutput {
  public:
-  explicit TerminalOutput(ColourDepth depth) : depth_(depth) {}
+  explicit TerminalOutput(ColourDepth depth, ImageRoute route = ImageRoute::Direct)
+      : depth_(depth), route_(route) {}
 
   // The surface's screen and the user's screen, and what the surface
   // changes in between.
@@ -68,15 +73,19 @@ class TerminalOutput {
   // Back to the start of the cursor's line.
   void lineStart();
   // Every picture of the kitty graphics protocol taken off the screen.
-  void deleteImages() { control("\x1b_Ga=d,d=A\x1b\\"); }
-  // Asks which image protocols the terminal has: a kitty graphics query of
-  // a one-pixel picture, then the primary device attributes, which every
-  // terminal answers, so their reply ends the wait for the first.
-  void askImageProtocols() { control("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c"); }
+  void deleteImages() { picture("\x1b_Ga=d,d=A\x1b\\"); }
+  // Asks what the terminal is and which image protocols it has: a kitty
+  // graphics query of a one-pixel picture where kitty is asked about (a
+  // multiplexer would take it for a title), its name and version
+  // (XTVERSION), the size of its cells in pixels where asked, then the
+  // primary device attributes, which every terminal answers, so their reply
+  // ends the wait for the others. Through tmux the terminal outside is asked.
+  void askTerminal(bool kitty, bool cellSize);
   // Carriage return and line feed, for text printed on the user's screen.
   void newLine();
-  // A picture already encoded by an image protocol's encoder, at the cursor.
-  void image(std::string_view encoded);
+  // A picture already encoded by an image protocol's encoder, with its top
+  // left corner at the cell (row, column).
+  void image(int row, int column, std::string_view encoded);
   // Where the cursor stands is no longer known (after a resize, say).
   void forgetCursor() { cursorKnown_ = false; }
 
@@ -88,10 +97,13 @@ class TerminalOutput {
 
  private:
   void control(std::string_view sequence) { bytes_.append(sequence); }
+  // The bytes of a picture or of a question about pictures, along the route.
+  void picture(std::string_view sequence);
   void appendNumber(int value);
   void appendColour(Rgb colour, bool background);
 
   ColourDepth depth_;
+  ImageRoute route_;
   std::string bytes_;
   CellStyle style_{};
   bool styleKnown_ = false;

@@ -32,7 +32,24 @@ bool BlankCell(TextCell cell, bool monochrome) {
   return blankCharacter && (monochrome ? background != 7 : background == 0);
 }
 
+SymbolSet SymbolSetOf(GraphicsKind kind) {
+  switch (kind) {
+    case GraphicsKind::Quadrants:
+      return SymbolSet::Quadrants;
+    case GraphicsKind::HalfBlocks:
+      return SymbolSet::HalfBlocks;
+    default:
+      return SymbolSet::Sextants;
+  }
+}
+
 }  // namespace
+
+MarginNote TerminalSurface::note() const {
+  if (pause_.held()) return MarginNote::Paused;
+  if (!memory_->mode.isGraphics()) return MarginNote::LeaveHint;
+  return MarginNote::None;
+}
 
 std::chrono::microseconds TerminalSurface::presentInterval() const {
   bool image = pictures() && memory_ != nullptr && memory_->mode.isGraphics();
@@ -53,26 +70,27 @@ void TerminalSurface::redrawAll() {
 
 void TerminalSurface::present() {
   if (memory_ == nullptr || restored_) return;
+  const ChangesSince changed = memory_->changed.take(planeShown_);
+  pauseNoted_ = pause_.held();
   if (capabilities_.linesOnly) {
     presentLines(MonotonicClock::now());
     return;
   }
   if (pictures() && memory_->mode.isGraphics() && fitsScreen()) {
-    presentImage();
+    presentImage(changed);
     imageBytes_ = static_cast<std::int64_t>(output_.bytes().size());
   } else {
-    presentCells();
+    presentCells(changed);
   }
   write(output_.bytes());
   output_.clearBytes();
 }
 
 bool TerminalSurface::fitsScreen() const {
-  GridSize needed = SmallestTerminalFor(*memory_);
-  return size_.rows >= needed.rows && size_.columns >= needed.columns;
+  return ShowsScreen(*memory_, {size_.rows, size_.columns});
 }
 
-void TerminalSurface::presentCells() {
+void TerminalSurface::presentCells(const ChangesSince& changed) {
   // Cells written over a picture would leave the rest of it standing.
   if (imageShown_) {
     redrawAll();
@@ -80,6 +98,7 @@ void TerminalSurface::presentCells() {
   }
   const DisplayMemory& memory = *memory_;
   CellStyle margin = MarginStyle(capabilities_.depth);
+  MarginNote wanted = note();
   if (!fitsScreen()) {
     MapSizeNotice(SmallestTerminalFor(memory), next_, capabilities_.depth);
     symbolsMapped_ = false;
@@ -87,12 +106,12 @@ void TerminalSurface::presentCells() {
     double aspect =
         size_.cellWidth > 0 ? static_cast<double>(size_.cellHeight) / size_.cellWidth : 2.0;
     PictureArea area = FitPicture(size_.rows, size_.columns, aspect);
-    SymbolSet set = capabilities_.graphics == GraphicsKind::Quadrants ? SymbolSet::Quadrants
-                                                                      : SymbolSet::Sextants;
+    SymbolSet set = SymbolSetOf(capabilities_.graphics);
     int width = memory.plane.width();
     int height = memory.plane.height();
     Palette palette = PaletteOf(memory);
-    bool mapAll = !symbolsMapped_ || palette != mappedPalette_ || memory.changed.whole();
+    bool mapAll =
+        !symbolsMapped_ || palette != mappedPalette_ || changed.whole() || wanted != mappedNote_;
     if (!symbols_.laidOutFor(width, height, area, set)) {
       symbols_.layout(width, height, area, set);
       mapAll = true;
@@ -101,42 +120,49 @@ void TerminalSurface::presentCells() {
     // dearest part of a refresh.
     if (mapAll) {
       symbols_.map(memory.plane, palette, next_, margin);
+      PlaceMarginNote(wanted, area, next_, capabilities_.depth);
     } else {
-      symbols_.mapChanged(memory.plane, palette, memory.changed.rectangles(), next_);
+      symbols_.mapChanged(memory.plane, palette, changed, next_);
     }
     symbolsMapped_ = true;
     mappedPalette_ = palette;
+    mappedNote_ = wanted;
   } else {
     MapText(memory, next_, margin);
+    PlaceMarginNote(wanted, TextScreenArea(memory, {size_.rows, size_.columns}), next_,
+                    capabilities_.depth);
     symbolsMapped_ = false;
   }
   DrawChanges(shown_, next_, output_);
 }
 
-void TerminalSurface::presentImage() {
-  if (!imageShown_) {
-    redrawAll();
-    next_.fill({U' ', MarginStyle(capabilities_.depth)});
-    DrawChanges(shown_, next_, output_);
-    imageShown_ = true;
-  }
+void TerminalSurface::presentImage(const ChangesSince& changed) {
   int cellWidth = size_.cellWidth > 0 ? size_.cellWidth : kAssumedCellWidth;
   int cellHeight = size_.cellHeight > 0 ? size_.cellHeight : kAssumedCellHeight;
   // The bottom row stays free: a picture that reached it would scroll the screen.
   PictureArea area = FitPicture(std::max(size_.rows - 1, 1), size_.columns,
                                 static_cast<double>(cellHeight) / cellWidth);
+  MarginNote wanted = note();
+  if (!imageShown_ || wanted != mappedNote_) {
+    if (!imageShown_) redrawAll();
+    next_.fill({U' ', MarginStyle(capabilities_.depth)});
+    PlaceMarginNote(wanted, area, next_, capabilities_.depth);
+    DrawChanges(shown_, next_, output_);
+    imageShown_ = true;
+    mappedNote_ = wanted;
+  }
   if (sixels_) {
-    presentSixels(area, cellWidth, cellHeight);
+    presentSixels(area, cellWidth, cellHeight, changed);
     return;
   }
   std::string encoded =
       images_->encode(memory_->plane, PaletteOf(*memory_), area, cellWidth, cellHeight);
   output_.deleteImages();
-  output_.moveTo(area.top, area.left);
-  output_.image(encoded);
+  output_.image(area.top, area.left, encoded);
 }
 
-void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHeight) {
+void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHeight,
+                                    const ChangesSince& changed) {
   const DisplayMemory& memory = *memory_;
   int width = memory.plane.width();
   int height = memory.plane.height();
@@ -151,9 +177,8 @@ void TerminalSurface::presentSixels(PictureArea area, int cellWidth, int cellHei
       !sixelsComplete_ || size_.cellWidth <= 0 || size_.cellHeight <= 0 || palette != sixelPalette_;
   sixelPalette_ = palette;
   sixelsComplete_ = true;
-  for (const SixelImage& image : sixels_->refresh(memory.plane, palette, memory.changed, whole)) {
-    output_.moveTo(image.part.top, image.part.left);
-    output_.image(image.bytes);
+  for (const SixelImage& image : sixels_->refresh(memory.plane, palette, changed, whole)) {
+    output_.image(image.part.top, image.part.left, image.bytes);
   }
 }
 

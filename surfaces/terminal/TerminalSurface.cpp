@@ -21,6 +21,7 @@
 #include "surfaces/terminal/ImageProtocol.h"
 #include "surfaces/terminal/ProtocolQuery.h"
 #include "surfaces/terminal/Sixels.h"
+#include "surfaces/terminal/SymbolChoice.h"
 
 namespace orbivane::platform::terminal {
 namespace {
@@ -75,16 +76,20 @@ struct TerminalSurface::SavedState {
   struct sigaction resume {};
 };
 
-TerminalSurface::Size TerminalSurface::QuerySize(int descriptor) {
+TerminalSurface::Size TerminalSurface::querySize() const {
   Size size;
   winsize window{};
-  if (ioctl(descriptor, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+  if (ioctl(descriptor_, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
     size.rows = window.ws_row;
     size.columns = window.ws_col;
     if (window.ws_xpixel > 0 && window.ws_ypixel > 0) {
       size.cellWidth = window.ws_xpixel / window.ws_col;
       size.cellHeight = window.ws_ypixel / window.ws_row;
     }
+  }
+  if (size.cellWidth == 0) {
+    size.cellWidth = answeredCellWidth_;
+    size.cellHeight = answeredCellHeight_;
   }
   return size;
 }
@@ -102,23 +107,35 @@ TerminalSurface::TerminalSurface(std::optional<GraphicsKind> graphicsChoice,
     close(descriptor_);
     throw std::runtime_error("/dev/tty is not a terminal: " + problem);
   }
-  size_ = QuerySize(descriptor_);
+  size_ = querySize();
 
   std::string term(Environment("TERM"));
   TerminalFacts facts;
   facts.term = term;
   facts.colourTerm = Environment("COLORTERM");
+  facts.insideTmux = !Environment("TMUX").empty();
+  facts.tmuxPane = Environment("TMUX_PANE");
+  facts.insideScreen = !Environment("STY").empty();
   facts.graphicsChoice = graphicsChoice;
   if (!term.empty() && term != "dumb") {
     facts.terminfoColours = TerminfoColours(term.c_str(), descriptor_);
-    warning_ = LearnImageProtocols(descriptor_, facts, typedEarly_);
+    warning_ = LearnTerminal(descriptor_, size_.cellWidth == 0, facts, typedEarly_);
   }
+  facts.symbols = SymbolsFor({facts.version, Environment});
+  answeredCellWidth_ = facts.cellWidth;
+  answeredCellHeight_ = facts.cellHeight;
+  size_ = querySize();
   capabilities_ = CapabilitiesOf(facts);
-  output_ = TerminalOutput(capabilities_.depth);
+  output_ = newOutput();
   if (capabilities_.graphics == GraphicsKind::Sixels) {
     sixels_ = std::make_unique<SixelPicture>();
   } else if (capabilities_.graphics == GraphicsKind::Kitty) {
-    images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
+    try {
+      images_ = std::make_unique<ImageEncoder>(capabilities_.graphics);
+    } catch (const std::runtime_error&) {
+      close(descriptor_);
+      throw;
+    }
   }
 }
 
@@ -196,7 +213,7 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
   DrainWakes();
   if (resized != 0) {
     resized = 0;
-    size_ = QuerySize(descriptor_);
+    size_ = querySize();
     // The clearing goes out with the next refresh, in its one write.
     if (!capabilities_.linesOnly) redrawAll();
     imageShown_ = false;
@@ -211,12 +228,14 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
     decoder_.feed(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(typedEarly_.data()),
                                       typedEarly_.size()),
-        MonotonicClock::now(), decoded_);
+        decoded_);
     typedEarly_.clear();
   }
   MonotonicClock::time_point now = MonotonicClock::now();
   readKeys(keys, now);
   events.paused = pause_.held();
+  // The margin says so.
+  if (events.paused != pauseNoted_) events.repaintNeeded = true;
   if (capabilities_.linesOnly && !lost_) printLinesIfSettled(now);
   events.hostLost = lost_;
   return events;
@@ -227,21 +246,20 @@ HostEvents TerminalSurface::pump(KeyQueue& keys) {
 // program never asked for stays there for whoever reads the terminal next.
 // More waiting than a full buffer holds is a flood: it is all read, and
 // what the buffer cannot take is lost, as keys typed into a full buffer were.
+// The rest of a sequence already begun is read whatever the buffer holds,
+// and its wait for the rest begins only once nothing more is waiting: an
+// ESC that ends one read of a paste is never taken for the Esc key.
 void TerminalSurface::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
   wantsInput_ = false;
   if (!lost_) {
-    // A lone Esc whose wait is over is the Esc key, before any later byte.
-    decoder_.expire(now, decoded_);
-    int waiting = 0;
-    if (ioctl(descriptor_, FIONREAD, &waiting) != 0) {
-      noteFailure("cannot read the terminal");
-    } else if (waiting > kFloodBytes) {
+    int waiting = waitingBytes();
+    if (waiting > kFloodBytes) {
       std::uint8_t buffer[256];
       while (waiting > 0) {
         ssize_t got =
             read(descriptor_, buffer, std::min(sizeof buffer, static_cast<std::size_t>(waiting)));
         if (got <= 0) break;
-        decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)), now,
+        decoder_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)),
                       decoded_);
         passKeys(keys);
         waiting -= static_cast<int>(got);
@@ -249,19 +267,27 @@ void TerminalSurface::readKeys(KeyQueue& keys, MonotonicClock::time_point now) {
     } else {
       // A held pause waits for the key that ends it, whatever is buffered.
       bool asked = keys.empty() || pause_.held();
-      while (asked && waiting > 0 && decoded_.empty()) {
+      while (waiting > 0 && (decoder_.unfinished() || (asked && decoded_.empty()))) {
         std::uint8_t byte = 0;
         ssize_t got = read(descriptor_, &byte, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) noteFailure("cannot read the terminal");
         if (got <= 0) break;
-        decoder_.feed(std::span<const std::uint8_t>(&byte, 1), now, decoded_);
+        decoder_.feed(std::span<const std::uint8_t>(&byte, 1), decoded_);
         --waiting;
       }
     }
+    if (waiting >= 0 && waitingBytes() == 0) decoder_.inputQuiet(now, decoded_);
   }
   passKeys(keys);
-  wantsInput_ = !lost_ && (keys.empty() || pause_.held());
+  wantsInput_ = !lost_ && (keys.empty() || pause_.held() || decoder_.unfinished());
+}
+
+int TerminalSurface::waitingBytes() {
+  int waiting = 0;
+  if (ioctl(descriptor_, FIONREAD, &waiting) == 0) return waiting;
+  noteFailure("cannot read the terminal");
+  return -1;
 }
 
 // Keys decoded go to the keyboard buffer, but for the Pause key and the key
@@ -299,17 +325,11 @@ void TerminalSurface::noteFailure(const char* what) {
 void TerminalSurface::stopForJobControl() {
   if (!continued) {
     releaseTerminal();
-    struct sigaction mine {};
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(SIGTSTP, &standard, &mine);
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &mine, nullptr);
+    StopProcess();
   }
   continued = 0;
   // The terminal may have been resized while the program was stopped.
-  size_ = QuerySize(descriptor_);
+  size_ = querySize();
   takeTerminal();
 }
 
@@ -348,7 +368,7 @@ void TerminalSurface::leaveScreen(TerminalOutput& output) const {
 }
 
 void TerminalSurface::releaseTerminal() {
-  TerminalOutput output(capabilities_.depth);
+  TerminalOutput output = newOutput();
   if (!capabilities_.linesOnly) leaveScreen(output);
   write(output.bytes());
   tcsetattr(descriptor_, TCSADRAIN, &saved_->terminal);
@@ -357,7 +377,7 @@ void TerminalSurface::releaseTerminal() {
 void TerminalSurface::restore() {
   if (!taken_ || restored_) return;
   restored_ = true;
-  TerminalOutput output(capabilities_.depth);
+  TerminalOutput output = newOutput();
   if (!capabilities_.linesOnly) {
     leaveScreen(output);
     if (memory_ != nullptr) printTextScreen(output);

@@ -6,10 +6,12 @@
 // keyboard. The terminal is opened as /dev/tty, so standard input and
 // output may be redirected elsewhere.
 //
-// The screen stands centred in a black margin; a terminal too small for it
-// shows a notice instead until it is resized. Pause (where the terminal
-// sends it, as the Linux console does) and Ctrl+S hold the show until the
-// next key, which only ends the pause.
+// The screen stands centred in a black margin, a graphics mode scaled to
+// the terminal's cells; a terminal too small for it shows a notice instead
+// until it is resized. Pause (where the terminal sends it, as the Linux
+// console does) and Ctrl+S hold the show until the next key, which only
+// ends the pause; the margin says so while it lasts, and on a text screen
+// it says how to leave.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "surfaces/terminal/Capabilities.h"
 #include "surfaces/terminal/CellGrid.h"
 #include "surfaces/terminal/InputDecoder.h"
+#include "surfaces/terminal/Layout.h"
 #include "surfaces/terminal/Symbols.h"
 #include "surfaces/terminal/TerminalOutput.h"
 
@@ -60,12 +63,19 @@ class TerminalSurface final : public Surface {
     int cellWidth = 0;  // pixels, 0 when the terminal does not say
     int cellHeight = 0;
   };
-  static Size QuerySize(int descriptor);
+  // From the terminal's window size, or its answer where that has no pixels.
+  Size querySize() const;
+  TerminalOutput newOutput() const {
+    return TerminalOutput(capabilities_.depth, capabilities_.route);
+  }
 
-  void presentCells();
-  void presentImage();
+  // changed: what changed in the plane since the last present.
+  void presentCells(const ChangesSince& changed);
+  // What the margin is to say now.
+  MarginNote note() const;
+  void presentImage(const ChangesSince& changed);
   // Whole, or only the bands over the pixels that changed.
-  void presentSixels(PictureArea area, int cellWidth, int cellHeight);
+  void presentSixels(PictureArea area, int cellWidth, int cellHeight, const ChangesSince& changed);
   bool pictures() const { return sixels_ || images_; }
   // The terminal shows the memory's screen whole; else a notice stands in
   // for it.
@@ -79,6 +89,8 @@ class TerminalSurface final : public Surface {
   void printTextScreen(TerminalOutput& output) const;
   void write(const std::string& bytes);
   void readKeys(KeyQueue& keys, MonotonicClock::time_point now);
+  // The bytes the terminal has for reading; -1 when it cannot say.
+  int waitingBytes();
   void passKeys(KeyQueue& keys);
   // Logs a failed read or write once; an error that says the terminal has
   // gone ends all use of it, and the program as after a hang-up.
@@ -96,12 +108,16 @@ class TerminalSurface final : public Surface {
   TerminalCapabilities capabilities_;
   std::optional<Adapter> adapter_;
   Size size_;
+  // The cells' size in pixels as the terminal answered it, 0 without.
+  int answeredCellWidth_ = 0;
+  int answeredCellHeight_ = 0;
   const DisplayMemory* memory_ = nullptr;
   bool taken_ = false;
   bool restored_ = false;
   bool lost_ = false;
   bool failureLogged_ = false;
-  // The keyboard buffer was empty at the last pump: a wait listens for input.
+  // The keyboard buffer was empty at the last pump, or a sequence is begun:
+  // a wait listens for input.
   bool wantsInput_ = false;
   struct SavedState;
   std::unique_ptr<SavedState> saved_;
@@ -110,9 +126,15 @@ class TerminalSurface final : public Surface {
   CellGrid shown_;
   CellGrid next_;
   SymbolMapper symbols_;
-  // next_ holds the symbols of the plane as last mapped, in this palette.
+  // How far the plane's record of changes was read by the last present.
+  ChangedArea::Stamp planeShown_ = 0;
+  // next_ holds the symbols of the plane as last mapped, in this palette,
+  // with this note in its margin.
   bool symbolsMapped_ = false;
   Palette mappedPalette_{};
+  MarginNote mappedNote_ = MarginNote::None;
+  // The last present showed the pause (or found none to show).
+  bool pauseNoted_ = false;
   // Kitty pictures; sixels are encoded by sixels_.
   std::unique_ptr<ImageEncoder> images_;
   std::unique_ptr<SixelPicture> sixels_;

@@ -7,7 +7,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -77,12 +76,5 @@ struct ConsoleKeyboard::Saved {};
 ConsoleKeyboard::ConsoleKeyboard() = default;
 ConsoleKeyboard::~ConsoleKeyboard() = default;
 void ConsoleKeyboard::waitForKey() {}
-
-// The page is its own host: it is never lost while the program runs.
-void SetHostLossAction(HostLossAction) {}
-void EndAfterHostLoss(std::string_view what) {
-  LogFailure(what, 0);
-  std::exit(StatusAfterHangUp());
-}
 
 }  // namespace orbivane::platform

@@ -3,26 +3,56 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "surfaces/web/KeyTranslation.h"
 
-// The canvas is Module.canvas, set by the page. Rows [first, last) of the
-// width × height RGBA picture at rgba are put on it; a new size resizes it.
+// The canvas is Module.canvas, set by the page. The rectangles (count of
+// them at rects, each left, top, right, bottom) of the width × height RGBA
+// picture at rgba are put on it, with those queued before unless whole (the
+// picture is new: a new size resizes the canvas): at once inside an
+// animation frame, else at the browser's next one. The picture stays where
+// it is until then.
 // clang-format off
-EM_JS(void, orbivane_put_rows, (const void* rgba, int width, int height, int first, int last), {
-  var canvas = Module.canvas;
+EM_JS(void, orbivane_queue_rectangles, (const void* rgba, int width, int height, const void* rects,
+                                        int count, int whole), {
   if (Module.pictureHeld) return;
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
+  var queue = Module.putQueue;
+  if (!queue || whole) {
+    queue = Module.putQueue = { rgba: rgba, width: width, height: height, rects: [] };
   }
-  var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4,
-                                    (last - first) * width * 4);
-  canvas.getContext('2d').putImageData(new ImageData(bytes, width, last - first), 0, first);
-  if (Module.onPicture) Module.onPicture(width, height);
+  for (var i = 0, at = rects >> 2; i < count; i++, at += 4) {
+    queue.rects.push([HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]]);
+  }
+  Module.putQueued = Module.putQueued || function () {
+    var queue = Module.putQueue;
+    Module.putQueue = null;
+    cancelAnimationFrame(Module.putFrame);
+    Module.putFrame = 0;
+    if (!queue) return;
+    var canvas = Module.canvas;
+    if (canvas.width !== queue.width || canvas.height !== queue.height) {
+      canvas.width = queue.width;
+      canvas.height = queue.height;
+    }
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, queue.rgba, queue.width * queue.height * 4);
+    var image = new ImageData(bytes, queue.width, queue.height);
+    var context = canvas.getContext('2d');
+    queue.rects.forEach(function (r) {
+      context.putImageData(image, 0, 0, r[0], r[1], r[2] - r[0], r[3] - r[1]);
+    });
+    if (Module.onPicture) Module.onPicture(queue.width, queue.height);
+  };
+  if (Module.inAnimationFrame) {
+    Module.putQueued();
+  } else if (!Module.putFrame) {
+    Module.putFrame = requestAnimationFrame(Module.putQueued);
+  }
+});
+
+// Puts what is queued at once.
+EM_JS(void, orbivane_put_queued, (), {
+  if (Module.putQueued) Module.putQueued();
 });
 
 EM_JS(void, orbivane_hold_picture, (), {
@@ -37,19 +67,37 @@ EM_JS(int, orbivane_page_hidden, (), {
   return document.hidden ? 1 : 0;
 });
 
-// Gives the browser its turn for at most milliseconds, or until
-// orbivane_wake_sleeper() is called or the page is hidden or shown.
-EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds), {
+// Gives the browser its turn for at most milliseconds, or until the next
+// animation frame where atFrame is set, or until orbivane_wake_sleeper() is
+// called or the page is hidden or shown. The program goes on inside the
+// frame that woke it, so what it presents there is put in that frame. The
+// page's listener is added once: a listener added and removed at every
+// sleep costs the browser's own processes work at every frame.
+EM_ASYNC_JS(void, orbivane_sleep_until_woken, (int milliseconds, int atFrame), {
+  Module.inAnimationFrame = false;
+  if (!Module.wakesOnVisibility) {
+    Module.wakesOnVisibility = true;
+    document.addEventListener('visibilitychange', function () {
+      if (Module.wakeSleeper) Module.wakeSleeper();
+    });
+  }
   await new Promise(function (resolve) {
-    var shownOrHidden = function () { if (Module.wakeSleeper) Module.wakeSleeper(); };
-    var timer = setTimeout(function () { Module.wakeSleeper(); }, milliseconds);
+    var timer = 0;
+    var frame = 0;
+    if (atFrame) {
+      frame = requestAnimationFrame(function () {
+        Module.inAnimationFrame = true;
+        Module.wakeSleeper();
+      });
+    } else {
+      timer = setTimeout(function () { Module.wakeSleeper(); }, milliseconds);
+    }
     Module.wakeSleeper = function () {
       Module.wakeSleeper = null;
       clearTimeout(timer);
-      document.removeEventListener('visibilitychange', shownOrHidden);
+      cancelAnimationFrame(frame);
       resolve();
     };
-    document.addEventListener('visibilitychange', shownOrHidden);
   });
 });
 
@@ -63,8 +111,11 @@ EM_JS(void, orbivane_wake_sleeper, (), {
 namespace orbivane::platform::web {
 namespace {
 
-// The browser presents at its own refresh rate; more often is never seen.
-constexpr auto kPresentInterval = std::chrono::microseconds(1'000'000 / 60);
+// The browser shows at most one picture an animation frame, about 60 a
+// second: a present is due at every frame, however late its wake-up falls.
+constexpr auto kPresentInterval = std::chrono::milliseconds(12);
+// Waits as short as a frame end at the next one, where presents are put.
+constexpr int kFrameMilliseconds = 17;
 
 std::uint32_t Rgba(Rgb colour) {
   // ImageData is R, G, B, A in memory order; wasm is little-endian.
@@ -115,32 +166,56 @@ void WebSurface::takeOver(const DisplayMemory& memory) {
   painter_.forget();
 }
 
+CanvasPainter::~CanvasPainter() {
+  // The picture queued must not outlive its pixels.
+  orbivane_put_queued();
+}
+
 void CanvasPainter::paint(const DisplayMemory& memory, BlinkPhase phase) {
-  RenderPicture(memory, phase, picture_);
-  const int width = picture_.width;
-  const int height = picture_.height;
+  ChangesSince changed = memory.changed.take(planeShown_);
+  const std::uint8_t* pixels = memory.plane.bytes().data();
+  int width = memory.plane.width();
+  int height = memory.plane.height();
+  if (memory.mode.isGraphics()) {
+    text_.forget();
+  } else {
+    changed = text_.draw(memory, phase);
+    const Picture& text = text_.picture();
+    pixels = text.pixels.data();
+    width = text.width;
+    height = text.height;
+  }
   if (width == 0 || height == 0) return;
-  const auto rowBytes = static_cast<std::size_t>(width);
-  const bool whole = shown_.size() != picture_.pixels.size() || shownPalette_ != picture_.palette;
+  const Palette palette = PaletteOf(memory);
+  const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const bool whole =
+      changed.whole() || width != shownWidth_ || rgba_.size() != size || palette != shownPalette_;
   if (whole) {
-    shown_.assign(picture_.pixels.size(), 0);
-    rgba_.assign(picture_.pixels.size(), 0);
-    shownPalette_ = picture_.palette;
+    rgba_.assign(size, 0);
+    shownWidth_ = width;
+    shownPalette_ = palette;
   }
   std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Rgba(picture_.palette[i]);
-  int first = height;
-  int last = 0;
-  for (int y = 0; y < height; ++y) {
-    std::size_t at = static_cast<std::size_t>(y) * rowBytes;
-    const std::uint8_t* row = picture_.pixels.data() + at;
-    if (!whole && std::memcmp(row, shown_.data() + at, rowBytes) == 0) continue;
-    std::memcpy(shown_.data() + at, row, rowBytes);
-    for (std::size_t x = 0; x < rowBytes; ++x) rgba_[at + x] = colours[row[x] & 0x0F];
-    first = std::min(first, y);
-    last = y + 1;
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Rgba(palette[i]);
+  std::vector<PixelRect> rects =
+      whole ? std::vector<PixelRect>{{0, 0, width, height}} : changed.rectangles();
+  for (const PixelRect& rect : rects) {
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      for (std::size_t x = row + static_cast<std::size_t>(rect.left);
+           x < row + static_cast<std::size_t>(rect.right); ++x) {
+        rgba_[x] = colours[pixels[x] & 0x0F];
+      }
+    }
   }
-  if (first < last) orbivane_put_rows(rgba_.data(), width, height, first, last);
+  if (rects.empty()) return;
+  static_assert(sizeof(PixelRect) == 4 * sizeof(int));
+  orbivane_queue_rectangles(rgba_.data(), width, height, rects.data(),
+                            static_cast<int>(rects.size()), whole ? 1 : 0);
+}
+
+void CanvasPainter::putNow() {
+  orbivane_put_queued();
 }
 
 void WebSurface::present() {
@@ -176,7 +251,9 @@ HostEvents WebSurface::pump(KeyQueue& keys) {
 
 void WebSurface::waitForEvents(MonotonicClock::time_point deadline) {
   const MonotonicClock::time_point now = MonotonicClock::now();
-  orbivane_sleep_until_woken(MillisecondsUntil(blinking_.wakeBy(deadline, now), now));
+  const int milliseconds = MillisecondsUntil(blinking_.wakeBy(deadline, now), now);
+  orbivane_sleep_until_woken(milliseconds,
+                             milliseconds > 0 && milliseconds <= kFrameMilliseconds ? 1 : 0);
 }
 
 void WebSurface::giveBack() {
@@ -185,7 +262,9 @@ void WebSurface::giveBack() {
 }
 
 void HoldLastScreen(const DisplayMemory& memory) {
-  CanvasPainter().paint(memory, BlinkPhase::Shown);
+  CanvasPainter painter;
+  painter.paint(memory, BlinkPhase::Shown);
+  painter.putNow();
   orbivane_hold_picture();
 }
 

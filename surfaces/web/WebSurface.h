@@ -1,35 +1,46 @@
 #pragma once
 
 // web/: the surface of a page's canvas: the picture at the screen's own
-// resolution, drawn through the palette into an ImageData, only the rows
-// that changed; keys from the page's keyboard events (its on-screen keys
-// send the same events), the Pause key as the window's. The page scales the
-// canvas and says when the show is paused and when the program has ended.
+// resolution, drawn through the palette into an ImageData, only the
+// rectangles that changed, put at the browser's animation frame; keys from
+// the page's keyboard events (its on-screen keys send the same events), the
+// Pause key as the window's. The page scales the canvas and says when the
+// show is paused and when the program has ended.
 
 #include <cstdint>
 #include <vector>
 
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "capture/picture/TextPicture.h"
 #include "platform/PauseKey.h"
 #include "platform/Surface.h"
 
 namespace orbivane::platform::web {
 
-// Draws display memory on the canvas: only the rows that differ from what
-// it drew last.
+// Draws display memory on the canvas: only what changed since it last drew,
+// which the browser puts on the canvas at its next animation frame.
 class CanvasPainter {
  public:
+  CanvasPainter() = default;
+  CanvasPainter(const CanvasPainter&) = delete;
+  CanvasPainter& operator=(const CanvasPainter&) = delete;
+  ~CanvasPainter();
+
   void paint(const DisplayMemory& memory, BlinkPhase phase);
-  // The next paint draws every row.
-  void forget() { shown_.clear(); }
+  // What the last paints drew goes on the canvas now.
+  void putNow();
+  // The next paint draws all of it.
+  void forget() { rgba_.clear(); }
 
  private:
-  Picture picture_;
-  // What the canvas shows: palette indices and their colours, RGBA.
-  std::vector<std::uint8_t> shown_;
-  Palette shownPalette_{};
+  TextPicture text_;
+  // How far the plane's record of changes was read.
+  ChangedArea::Stamp planeShown_ = 0;
+  // The picture as the canvas is to show it, RGBA, in shownPalette_.
   std::vector<std::uint32_t> rgba_;
+  int shownWidth_ = 0;
+  Palette shownPalette_{};
 };
 
 class WebSurface final : public Surface {

@@ -33,7 +33,7 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
 }  // namespace
 
 void FramebufferPresenter::present(SDL_Window* window, const IndexedSource& picture,
-                                   const Palette& palette, const ChangedArea& changed,
+                                   const Palette& palette, const ChangesSince& changed,
                                    const std::string& notice, ProblemLog& problems) {
   if (!sharedTried_) {
     sharedTried_ = true;
@@ -54,14 +54,14 @@ bool FramebufferPresenter::attach(const char* displayName, std::uint32_t window)
 }
 
 void FramebufferPresenter::present(int width, int height, const IndexedSource& picture,
-                                   const Palette& palette, const ChangedArea& changed) {
+                                   const Palette& palette, const ChangesSince& changed) {
   if (shared_.attached()) presentShared(width, height, picture, palette, changed, {});
 }
 
 // A server that cannot take the image (one on another machine, which
 // offers shared memory all the same) is served through SDL from then on.
 bool FramebufferPresenter::presentShared(int width, int height, const IndexedSource& picture,
-                                         const Palette& palette, const ChangedArea& changed,
+                                         const Palette& palette, const ChangesSince& changed,
                                          const std::string& notice) {
   Frame frame;
   frame.width = width;
@@ -85,7 +85,7 @@ bool FramebufferPresenter::presentShared(int width, int height, const IndexedSou
 }
 
 void FramebufferPresenter::presentSurface(SDL_Window* window, const IndexedSource& picture,
-                                          const Palette& palette, const ChangedArea& changed,
+                                          const Palette& palette, const ChangesSince& changed,
                                           const std::string& notice, ProblemLog& problems) {
   SDL_Surface* screen = SDL_GetWindowSurface(window);  // remade by SDL after a resize
   if (screen == nullptr) {
@@ -133,7 +133,7 @@ void FramebufferPresenter::presentSurface(SDL_Window* window, const IndexedSourc
 // everything. The notice goes over the picture last, wherever the picture
 // was drawn under it.
 bool FramebufferPresenter::draw(const Frame& frame, const IndexedSource& picture,
-                                const Palette& palette, const ChangedArea& changed,
+                                const Palette& palette, const ChangesSince& changed,
                                 const std::string& notice) {
   PixelRect box = PictureBox(frame.width, frame.height, picture.width, picture.height, mode_);
   if (box.empty() || picture.width <= 0 || picture.height <= 0) return false;

@@ -35,13 +35,13 @@ class FramebufferPresenter {
   // changed: what changed in the picture since the last present; notice:
   // the line over it (code page 437 codes), empty for none.
   void present(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
-               const ChangedArea& changed, const std::string& notice, ProblemLog& problems);
+               const ChangesSince& changed, const std::string& notice, ProblemLog& problems);
   // Draws into window, an X window of the display named that the program
   // did not make; false when it cannot take the presenter's pixels.
   bool attach(const char* displayName, std::uint32_t window);
   // Into the window attached, whose size is width × height, without a notice.
   void present(int width, int height, const IndexedSource& picture, const Palette& palette,
-               const ChangedArea& changed);
+               const ChangesSince& changed);
   // The next present redraws the whole window: it was exposed or resized.
   void redrawAll() { wholeFrameDue_ = true; }
   // Whether presents leave the window's SDL connection alone.
@@ -63,13 +63,13 @@ class FramebufferPresenter {
   };
   // False when the shared image cannot be had.
   bool presentShared(int width, int height, const IndexedSource& picture, const Palette& palette,
-                     const ChangedArea& changed, const std::string& notice);
+                     const ChangesSince& changed, const std::string& notice);
   void presentSurface(SDL_Window* window, const IndexedSource& picture, const Palette& palette,
-                      const ChangedArea& changed, const std::string& notice, ProblemLog& problems);
+                      const ChangesSince& changed, const std::string& notice, ProblemLog& problems);
   // Draws what must be redrawn into frame and lists it in shown_; false
   // when nothing is to be shown.
   bool draw(const Frame& frame, const IndexedSource& picture, const Palette& palette,
-            const ChangedArea& changed, const std::string& notice);
+            const ChangesSince& changed, const std::string& notice);
 
   ScaleMode mode_;
   PictureScaler scaler_;

@@ -63,7 +63,7 @@ GivenWindow::GivenWindow(TargetWindow target) {
   x->kept = XSetErrorHandler(NoteError);
   watchedWindow = static_cast<std::uint32_t>(x->window);
   watchedWindowGone = false;
-  EndOnHostLoss();
+  KeepOnHostLoss(display);
   // Selected before the size is read, so no change between is missed.
   XSelectInput(display, x->window, StructureNotifyMask | ExposureMask);
   XWindowAttributes attributes;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "surfaces/window/FramebufferPresenter.h"
+#include "surfaces/window/HostConnection.h"
 #include "surfaces/window/ShownPicture.h"
 
 namespace orbivane::platform {
@@ -45,7 +46,7 @@ void GivenWindowSurface::present() {
   window::ShownPicture::Frame frame = host.shown.take(*host.memory);
   if (frame.source.width == 0 || frame.source.height == 0) return;
   host.presenter.present(host.window.width(), host.window.height(), frame.source, frame.palette,
-                         *frame.changed);
+                         frame.changed);
 }
 
 std::chrono::microseconds GivenWindowSurface::presentInterval() const {
@@ -61,7 +62,7 @@ HostEvents GivenWindowSurface::pump(KeyQueue&) {
     found.repaintNeeded = true;
   }
   if (host.shown.blinking().repaintDue(MonotonicClock::now())) found.repaintNeeded = true;
-  found.hostLost = news.gone;
+  found.hostLost = news.gone || window::HostLost();
   found.holdShow = !host.window.mapped() && !news.gone;
   return found;
 }

@@ -10,18 +10,13 @@
 #endif
 
 #include "platform/Messages.h"
-#include "platform/Process.h"
 
 namespace orbivane::platform::window {
 namespace {
 
 constexpr std::string_view kLost = "the connection to the window system is lost";
 
-#if defined(SDL_VIDEO_DRIVER_X11)
-int EndAfterConnectionLoss(Display*) {
-  EndAfterHostLoss(kLost);
-}
-#endif
+bool hostLost = false;
 
 // What SDL tells of the window system under window, when it is of kind.
 [[maybe_unused]] bool SystemOf(SDL_Window* window, SDL_SYSWM_TYPE kind, SDL_SysWMinfo& info) {
@@ -29,6 +24,18 @@ int EndAfterConnectionLoss(Display*) {
   return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
          info.subsystem == kind;
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int NoteConnectionLoss(Display*) {
+  if (!hostLost) Say(kLost);
+  hostLost = true;
+  return 0;
+}
+
+// Xlib would end the process here; returning leaves the connection dead
+// and every call on it a no-op.
+void LiveOn(Display*, void*) {}
+#endif
 
 }  // namespace
 
@@ -56,10 +63,26 @@ bool HostConnectionLost(SDL_Window* window) {
   return false;
 }
 
-void EndOnHostLoss() {
+void WatchHostConnection(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  XSetIOErrorHandler(EndAfterConnectionLoss);
+  SDL_SysWMinfo info;
+  if (SystemOf(window, SDL_SYSWM_X11, info)) KeepOnHostLoss(info.info.x11.display);
+#else
+  (void)window;
 #endif
+}
+
+void KeepOnHostLoss(void* display) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetIOErrorHandler(NoteConnectionLoss);
+  XSetIOErrorExitHandler(static_cast<Display*>(display), LiveOn, nullptr);
+#else
+  (void)display;
+#endif
+}
+
+bool HostLost() {
+  return hostLost;
 }
 
 }  // namespace orbivane::platform::window

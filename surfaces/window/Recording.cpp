@@ -1,9 +1,5 @@
 #include "surfaces/window/Recording.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "surfaces/window/Snapshots.h"
@@ -28,11 +24,10 @@ std::string RecordingSwitch::toggle(const DisplayMemory& memory) {
   if (running()) return stop(memory);
   SaveFolder folder = ChooseSaveFolder();
   if (!folder.problem.empty()) return CouldNotSave("a recording", folder.problem);
-  name_ = ReserveNumberedFile(folder, ".gif");
-  if (name_.empty()) return CouldNotSave("a recording", std::strerror(errno));
   std::string problem;
-  recorder_ = recording::Recorder::Start(name_, shape_, problem);
-  if (!recorder_) return drop(problem);
+  recorder_ = recording::Recorder::Start(NumberedFile(folder, ".gif"), shape_, problem);
+  if (!recorder_) return CouldNotSave("a recording", problem);
+  name_ = recorder_->path();
   return "Recording " + name_;
 }
 
@@ -41,6 +36,8 @@ std::string RecordingSwitch::stop(const DisplayMemory& memory) {
   recorder_->finish(memory);
   if (!recorder_->finished()) return drop(recorder_->problem());
   ProgramTime length = recorder_->length();
+  // A name taken meanwhile leaves the recording the next free one.
+  name_ = recorder_->path();
   recorder_.reset();
   std::error_code unknown;
   std::uintmax_t bytes = std::filesystem::file_size(name_, unknown);
@@ -56,10 +53,9 @@ std::string RecordingSwitch::programTimePassed(const DisplayMemory& memory, Prog
   return {};
 }
 
-// The reserved name goes too: nothing is left of a recording that failed.
+// Nothing is left of a recording that failed.
 std::string RecordingSwitch::drop(const std::string& problem) {
   recorder_.reset();
-  unlink(name_.c_str());
   return CouldNotSave(name_, problem);
 }
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #endif
 
+#include "surfaces/window/HostConnection.h"
+
 namespace orbivane::platform::window {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -179,6 +181,7 @@ bool SharedImage::attach(const char* displayName, std::uint32_t window) {
 bool SharedImage::attachTo(const char* displayName, unsigned long window, bool mayBeSent) {
   Display* display = XOpenDisplay(displayName);
   if (display == nullptr) return false;
+  KeepOnHostLoss(display);
   auto x = std::make_unique<X>();
   x->display = display;
   x->window = window;

@@ -5,10 +5,9 @@
 // glyphs in the blink phase of the moment; and what changed in it since the
 // last present. The SDL window and a window given to draw into share it.
 
-#include <vector>
-
 #include "capture/picture/Blinking.h"
 #include "capture/picture/Picture.h"
+#include "capture/picture/TextPicture.h"
 #include "platform/ChangedArea.h"
 #include "platform/DisplayMemory.h"
 #include "surfaces/window/Scaling.h"
@@ -20,7 +19,7 @@ class ShownPicture {
   struct Frame {
     IndexedSource source;
     // What changed since the last frame taken.
-    const ChangedArea* changed = nullptr;
+    ChangesSince changed;
     Palette palette{};
   };
 
@@ -35,13 +34,10 @@ class ShownPicture {
   void forget() { blinking_.forget(); }
 
  private:
-  const ChangedArea& drawText(const DisplayMemory& memory, BlinkPhase phase);
-
-  // A text mode's picture, drawn afresh at each take, and what the last
-  // take showed of it.
-  Picture text_;
-  std::vector<std::uint8_t> shownText_;
-  ChangedArea textChanged_;
+  // A text mode's picture, drawn afresh at each take; a graphics mode's
+  // plane is shown as it stands, as far as its record of changes was read.
+  TextPicture text_;
+  ChangedArea::Stamp planeShown_ = 0;
   ShownBlinking blinking_;
 };
 

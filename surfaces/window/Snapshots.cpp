@@ -1,26 +1,11 @@
 #include "surfaces/window/Snapshots.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "capture/screenshot/Png.h"
 
 namespace orbivane::platform::window {
 
-std::string ReserveNumberedFile(const SaveFolder& folder, std::string_view extension) {
-  for (int number = 1; number < 100000; ++number) {
-    std::string name = folder.path + "orbivane-" + std::to_string(number) + std::string(extension);
-    int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file >= 0) {
-      close(file);
-      return name;
-    }
-    if (errno != EEXIST) return {};
-  }
-  return {};
+FileName NumberedFile(const SaveFolder& folder, std::string_view extension) {
+  return FileName::FirstFree(folder.path + "orbivane-", std::string(extension));
 }
 
 std::string CouldNotSave(std::string_view what, std::string_view problem) {
@@ -30,11 +15,10 @@ std::string CouldNotSave(std::string_view what, std::string_view problem) {
 std::string SaveScreenshot(const DisplayMemory& memory, BlinkPhase phase, PictureShape shape) {
   SaveFolder folder = ChooseSaveFolder();
   if (!folder.problem.empty()) return CouldNotSave("a screenshot", folder.problem);
-  std::string name = ReserveNumberedFile(folder, ".png");
-  if (name.empty()) return CouldNotSave("a screenshot", std::strerror(errno));
-  std::string problem = WriteScreenshot(name, memory, phase, shape);
-  if (!problem.empty()) return CouldNotSave(name, problem);
-  return "Saved " + name;
+  WrittenFile written = WriteScreenshot(NumberedFile(folder, ".png"), memory, phase, shape);
+  if (written.name.empty()) return CouldNotSave("a screenshot", written.problem);
+  if (!written.problem.empty()) return CouldNotSave(written.name, written.problem);
+  return "Saved " + written.name;
 }
 
 }  // namespace orbivane::platform::window

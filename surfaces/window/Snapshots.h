@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "capture/file/WholeFile.h"
 #include "capture/picture/Picture.h"
 #include "capture/picture/Shape.h"
 #include "platform/DisplayMemory.h"
@@ -15,10 +16,9 @@
 
 namespace orbivane::platform::window {
 
-// The first orbivane-N<extension> in folder that does not exist yet,
-// created empty so no other writer takes the same name; empty when none
-// could be made (errno tells why).
-std::string ReserveNumberedFile(const SaveFolder& folder, std::string_view extension);
+// The first orbivane-N<extension> in folder free when the file is whole;
+// no name is taken before then.
+FileName NumberedFile(const SaveFolder& folder, std::string_view extension);
 
 // "Could not save: what: problem".
 std::string CouldNotSave(std::string_view what, std::string_view problem);

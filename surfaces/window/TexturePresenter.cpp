@@ -49,7 +49,7 @@ void TexturePresenter::convert(const IndexedSource& picture, const PixelRect& re
 }
 
 void TexturePresenter::present(SDL_Renderer* renderer, const IndexedSource& picture,
-                               const Palette& palette, const ChangedArea& changed,
+                               const Palette& palette, const ChangesSince& changed,
                                const std::string& notice, ProblemLog& problems) {
   Prepared prepared = prepare(renderer, texture_, SDL_TEXTUREACCESS_STREAMING, picture.width,
                               picture.height, SDL_ScaleModeNearest, problems);

@@ -28,7 +28,7 @@ class TexturePresenter {
 
   // notice: the line over the picture (code page 437 codes), empty for none.
   void present(SDL_Renderer* renderer, const IndexedSource& picture, const Palette& palette,
-               const ChangedArea& changed, const std::string& notice, ProblemLog& problems);
+               const ChangesSince& changed, const std::string& notice, ProblemLog& problems);
   // The renderer's device was reset and took the textures with it.
   void forgetTexture();
   void release();

@@ -40,7 +40,6 @@ constexpr int kFallbackHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ORBIVANE";
-constexpr const char* kPausedNote = " (paused: any key goes on)";
 // The window's class: the desktop entry names it as its StartupWMClass, so
 // that docks put the window with its launcher.
 constexpr const char* kWindowClass = ORBIVANE_WINDOW_CLASS;
@@ -57,6 +56,24 @@ bool WindowSystemNamed() {
 }
 
 struct WindowSurface::Host {
+  // Follows program time for the window's own recordings.
+  class RecordingFollower final : public ProgramTimeObserver {
+   public:
+    explicit RecordingFollower(Host& host) : host_(host) {}
+    ObserverState screenHeld(const DisplayMemory& memory, ProgramTime from,
+                             ProgramTime to) override {
+      host_.tell(host_.recording.programTimePassed(memory, from, to));
+      host_.showStateInTitle();
+      return ObserverState::Following;
+    }
+    void programEnds(const DisplayMemory& memory, ProgramTime) override {
+      host_.tell(host_.recording.stop(memory));
+    }
+
+   private:
+    Host& host_;
+  };
+
   explicit Host(WindowOptions options);
   ~Host();
   Host(const Host&) = delete;
@@ -94,6 +111,7 @@ struct WindowSurface::Host {
   window::EventPacer events;
   window::ProblemLog problems;
   window::RecordingSwitch recording;
+  RecordingFollower follower{*this};
   PictureShape shape;
   std::string shownTitle = kTitle;
   window::NoticeBoard notices;
@@ -142,6 +160,10 @@ WindowSurface::Host::Host(WindowOptions options)
 
 WindowSurface::Host::~Host() {
   closeWindow();
+  // Without its window system SDL's own end would close a connection it
+  // keeps to itself, and Xlib end the process there: the connections are
+  // left for the end of the process.
+  if (window::HostLost()) return;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
@@ -171,7 +193,7 @@ void WindowSurface::Host::openWindow() {
   if (fullScreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   events.attach(window::HostConnectionOf(window));
-  window::EndOnHostLoss();
+  window::WatchHostConnection(window);
   updatePresentInterval();
 }
 
@@ -179,12 +201,16 @@ void WindowSurface::Host::closeWindow() {
   if (memory != nullptr) tell(recording.stop(*memory));
   framebufferPresenter.release();
   texturePresenter.release();
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  renderer = nullptr;
-  if (window != nullptr) {
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window);
+  // A window whose system has gone is not taken down: SDL would wait for
+  // the server to confirm it. The end of the process frees it.
+  if (!window::HostLost()) {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) {
+      SDL_StopTextInput();
+      SDL_DestroyWindow(window);
+    }
   }
+  renderer = nullptr;
   window = nullptr;
   memory = nullptr;
   shown.forget();
@@ -207,10 +233,10 @@ void WindowSurface::Host::present() {
   if (frame.source.width == 0 || frame.source.height == 0) return;
   shownNotice = notices.lineAt(MonotonicClock::now());
   if (renderer != nullptr) {
-    texturePresenter.present(renderer, frame.source, frame.palette, *frame.changed, shownNotice,
+    texturePresenter.present(renderer, frame.source, frame.palette, frame.changed, shownNotice,
                              problems);
   } else {
-    framebufferPresenter.present(window, frame.source, frame.palette, *frame.changed, shownNotice,
+    framebufferPresenter.present(window, frame.source, frame.palette, frame.changed, shownNotice,
                                  problems);
   }
   if (renderer != nullptr || !framebufferPresenter.presentsApart()) events.noteTalked();
@@ -223,6 +249,7 @@ void WindowSurface::Host::collect(KeyQueue& keys, HostEvents& found) {
   if (notices.lineAt(now) != shownNotice) found.repaintNeeded = true;
   found.holdShow = outOfSight;
   found.paused = pause.held();
+  found.hostLost = found.hostLost || window::HostLost();
 }
 
 void WindowSurface::Host::wait(MonotonicClock::time_point deadline) {
@@ -345,7 +372,7 @@ void WindowSurface::Host::run(HostCommand command, HostEvents& found) {
 void WindowSurface::Host::showStateInTitle() {
   std::string title = kTitle;
   if (recording.running()) title += " - recording " + recording.name();
-  if (pause.held()) title += kPausedNote;
+  if (pause.held()) title += std::string(" (").append(kPausedText) + ")";
   if (window == nullptr || title == shownTitle) return;
   shownTitle = title;
   SDL_SetWindowTitle(window, title.c_str());
@@ -390,10 +417,8 @@ void WindowSurface::waitForEvents(MonotonicClock::time_point deadline) {
   host_->wait(deadline);
 }
 
-void WindowSurface::programTimePassed(ProgramTime from, ProgramTime to) {
-  if (host_->memory == nullptr) return;
-  host_->tell(host_->recording.programTimePassed(*host_->memory, from, to));
-  host_->showStateInTitle();
+ProgramTimeObserver* WindowSurface::programTimeObserver() {
+  return &host_->follower;
 }
 
 void WindowSurface::giveBack() {

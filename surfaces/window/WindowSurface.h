@@ -53,7 +53,9 @@ class WindowSurface final : public Surface {
   void waitForEvents(MonotonicClock::time_point deadline) override;
   // Waits end at a key, a host event or a signal: the idle program sleeps.
   bool waitsEndOnEvents() const override { return true; }
-  void programTimePassed(ProgramTime from, ProgramTime to) override;
+  // The window's own recordings (Ctrl+Alt+R): a failure is told in a notice
+  // and never ends the program; one running ends with the last screen.
+  ProgramTimeObserver* programTimeObserver() override;
   void giveBack() override;
 
   // How the window draws: the name of the SDL renderer chosen at takeOver(),

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "runtime/lifecycle/ProgramRunner.h"
 #include "surfaces/memory/MemorySurface.h"
+#include "tests/SurfaceDouble.h"
 
 namespace orbivane {
 namespace {
@@ -264,9 +265,8 @@ TEST(AutoplayRunTest, TheSameTimeOfDayPlaysTheSameShow) {
 }
 
 // Notes the mode of every present; the run ends at its tenth.
-class ModeWatcher final : public platform::Surface {
+class ModeWatcher final : public testing::SurfaceDouble {
  public:
-  platform::DisplayReport report() const override { return {}; }
   void takeOver(const platform::DisplayMemory& memory) override { memory_ = &memory; }
   void present() override { graphics.push_back(memory_->mode.isGraphics()); }
   std::chrono::microseconds presentInterval() const override { return {}; }
@@ -275,8 +275,6 @@ class ModeWatcher final : public platform::Surface {
     events.closeRequested = graphics.size() >= 10;
     return events;
   }
-  void waitForEvents(platform::MonotonicClock::time_point) override {}
-  void giveBack() override {}
   std::vector<bool> graphics;
 
  private:

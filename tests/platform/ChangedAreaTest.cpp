@@ -11,13 +11,18 @@ namespace {
 
 using Points = std::vector<std::pair<int, int>>;
 
-ChangedArea Marked(int width, int height, const Points& points) {
+// A record of the size, read once, and then marked at the points.
+struct Marked {
+  Marked(int width, int height, const Points& points) {
+    changed.resize(width, height);
+    read = changed.stamp();
+    for (auto [x, y] : points) changed.mark(x, y);
+  }
+  std::vector<PixelRect> rectangles() const { return changed.since(read).rectangles(); }
+
   ChangedArea changed;
-  changed.resize(width, height);
-  changed.clear();
-  for (auto [x, y] : points) changed.mark(x, y);
-  return changed;
-}
+  ChangedArea::Stamp read = 0;
+};
 
 bool Covered(const std::vector<PixelRect>& rects, int x, int y) {
   for (const PixelRect& rect : rects) {
@@ -55,20 +60,70 @@ TEST(ChangedAreaTest, MarkedPixelsComeBackAsTheirTilesJoinedIntoFewRectangles) {
 }
 
 TEST(ChangedAreaTest, ANewSizeOrMarkingAllGivesTheWholePlane) {
+  const std::vector<PixelRect> whole{{0, 0, 640, 350}};
   ChangedArea changed;
+  ChangedArea::Stamp read = 0;
   changed.resize(640, 350);
-  EXPECT_EQ(changed.rectangles(), (std::vector<PixelRect>{{0, 0, 640, 350}}));
-  changed.clear();
-  EXPECT_TRUE(changed.empty());
+  EXPECT_TRUE(changed.take(read).whole());
+  EXPECT_EQ(changed.since(0).rectangles(), whole) << "a reader that has read nothing";
+  EXPECT_TRUE(changed.take(read).empty());
+  changed.mark(3, 3);
   changed.markAll();
-  EXPECT_EQ(changed.rectangles(), (std::vector<PixelRect>{{0, 0, 640, 350}}));
+  EXPECT_EQ(changed.take(read).rectangles(), whole);
+  changed.mark(3, 3);
+  changed.resize(640, 350);
+  EXPECT_EQ(changed.take(read).rectangles(), whole);
 }
 
 TEST(ChangedAreaTest, SpansAndRectanglesMarkEveryTileTheyTouchAndNoOther) {
-  ChangedArea changed = Marked(640, 350, {});
-  changed.markSpan(9, 15, 17);
-  changed.markRect({-5, 340, 3, 400});
-  EXPECT_EQ(changed.rectangles(), (std::vector<PixelRect>{{0, 8, 32, 16}, {0, 336, 16, 350}}));
+  Marked marked(640, 350, {});
+  marked.changed.markSpan(9, 15, 17);
+  marked.changed.markRect({-5, 340, 3, 400});
+  EXPECT_EQ(marked.rectangles(), (std::vector<PixelRect>{{0, 8, 32, 16}, {0, 336, 16, 350}}));
+}
+
+// Two readers of one record, as the window and a recording read it: each
+// finds exactly what was marked since its own last read, however often the
+// other reads.
+TEST(ChangedAreaTest, EachReaderFindsWhatChangedSinceItsOwnLastRead) {
+  ChangedArea changed;
+  changed.resize(640, 350);
+  ChangedArea::Stamp often = changed.stamp();
+  ChangedArea::Stamp seldom = changed.stamp();
+
+  changed.mark(20, 9);  // tile 16, 8
+  EXPECT_EQ(changed.take(often).rectangles(), (std::vector<PixelRect>{{16, 8, 32, 16}}));
+  changed.mark(600, 300);  // tile 592, 296
+  changed.mark(21, 10);    // the first tile again
+  EXPECT_EQ(changed.take(often).rectangles(),
+            (std::vector<PixelRect>{{16, 8, 32, 16}, {592, 296, 608, 304}}));
+  EXPECT_TRUE(changed.take(often).empty()) << "nothing marked since its last read";
+
+  ChangesSince sinceSeldom = changed.take(seldom);
+  EXPECT_FALSE(sinceSeldom.empty());
+  EXPECT_EQ(sinceSeldom.rectangles(),
+            (std::vector<PixelRect>{{16, 8, 32, 16}, {592, 296, 608, 304}}))
+      << "all the other reader's reads found";
+  EXPECT_TRUE(sinceSeldom.covers(600, 300));
+  EXPECT_FALSE(sinceSeldom.covers(40, 9));
+
+  changed.mark(100, 100);  // tile 96, 96
+  EXPECT_EQ(changed.take(seldom).rectangles(), (std::vector<PixelRect>{{96, 96, 112, 104}}));
+  EXPECT_EQ(changed.take(often).rectangles(), (std::vector<PixelRect>{{96, 96, 112, 104}}));
+}
+
+// A reader that reads nothing for a while finds the whole plane once it
+// was resized meanwhile, and one that read after the resize only what was
+// marked after its read.
+TEST(ChangedAreaTest, AResizeIsWholeOnlyForReadersThatReadBeforeIt) {
+  ChangedArea changed;
+  changed.resize(640, 350);
+  ChangedArea::Stamp before = changed.stamp();
+  changed.resize(320, 200);
+  ChangedArea::Stamp after = changed.stamp();
+  changed.mark(0, 0);
+  EXPECT_EQ(changed.since(before).rectangles(), (std::vector<PixelRect>{{0, 0, 320, 200}}));
+  EXPECT_EQ(changed.since(after).rectangles(), (std::vector<PixelRect>{{0, 0, 16, 8}}));
 }
 
 TEST(ChangedAreaTest, ManyScatteredTilesAreJoinedIntoFewRectanglesThatStillCoverThem) {
@@ -86,9 +141,9 @@ TEST(ChangedAreaTest, DifferencesAreMarkedTileByTile) {
   std::vector<std::uint8_t> before(64 * 16, 0);
   std::vector<std::uint8_t> now = before;
   now[9 * 64 + 40] = 3;
-  ChangedArea changed = Marked(64, 16, {});
-  MarkDifferences(now.data(), before.data(), 64, 16, changed);
-  EXPECT_EQ(changed.rectangles(), (std::vector<PixelRect>{{32, 8, 48, 16}}));
+  Marked marked(64, 16, {});
+  MarkDifferences(now.data(), before.data(), 64, 16, marked.changed);
+  EXPECT_EQ(marked.rectangles(), (std::vector<PixelRect>{{32, 8, 48, 16}}));
 }
 
 }  // namespace

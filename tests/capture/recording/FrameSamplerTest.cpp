@@ -12,13 +12,14 @@ using std::chrono::milliseconds;
 
 struct Added {
   Picture frame;
+  PixelRect changed;
   int steps;
 };
 
 class KeptFrames final : public Encoder {
  public:
-  std::string add(const Picture& frame, int steps) override {
-    added.push_back({frame, steps});
+  std::string add(const Picture& frame, const PixelRect& changed, int steps) override {
+    added.push_back({frame, changed, steps});
     return {};
   }
   std::string close() override {
@@ -33,11 +34,14 @@ DisplayMemory Graphics() {
   DisplayMemory memory;
   memory.mode = {ibm::kGraphics640x350, 80, 25, 640, 350};
   memory.plane.resize(640, 350);
+  memory.changed.resize(640, 350);
   return memory;
 }
 
-void Draw(DisplayMemory& memory, int x, std::uint8_t colour) {
-  memory.plane.at(x, 0) = colour;
+// As the drawing services write: the pixel, its mark, a new generation.
+void Draw(DisplayMemory& memory, int x, int y, std::uint8_t colour) {
+  memory.plane.at(x, y) = colour;
+  memory.changed.mark(x, y);
   ++memory.generation;
 }
 
@@ -55,7 +59,7 @@ TEST(FrameSamplerTest, AFrameIsTakenAtEveryStepThatFallsInsideAHold) {
   // them run to 38.33 ms, which holds the steps at 0 and 20 ms.
   for (int i = 0; i < 10; ++i) {
     ASSERT_EQ(sampler.hold(memory, microseconds(3833 * i), microseconds(3833 * (i + 1))), "");
-    Draw(memory, i, 1);
+    Draw(memory, i, 0, 1);
   }
   EXPECT_EQ(sampler.steps(), 2);
   ASSERT_EQ(kept.added.size(), 1u) << "the frame at 20 ms waits for its length to be known";
@@ -75,11 +79,56 @@ TEST(FrameSamplerTest, AnUnchangedScreenLengthensTheFrameBefore) {
   FrameSampler sampler(PictureShape::Native, kept);
   DisplayMemory memory = Graphics();
   ASSERT_EQ(sampler.hold(memory, milliseconds(0), milliseconds(1000)), "");
-  ++memory.generation;  // a change that leaves the picture as it was
+  ++memory.generation;  // a change of nothing the plane shows
   ASSERT_EQ(sampler.hold(memory, milliseconds(1000), milliseconds(2000)), "");
   ASSERT_EQ(sampler.end(memory), "");
   ASSERT_EQ(kept.added.size(), 1u);
   EXPECT_EQ(kept.added[0].steps, 101);
+}
+
+// In the old monitor's shape the record's tile at (96, 96) of 16 x 8 pixels
+// is the frame's rows 132 to 142: those whose centres lie over plane rows
+// 96 to 103.
+TEST(FrameSamplerTest, EachFrameSaysWhereItChangedFromTheRecordInTheFramesShape) {
+  KeptFrames kept;
+  FrameSampler sampler(PictureShape::Monitor, kept);
+  DisplayMemory memory = Graphics();
+  ASSERT_EQ(sampler.hold(memory, milliseconds(0), milliseconds(20)), "");
+  Draw(memory, 100, 100, 4);
+  ASSERT_EQ(sampler.hold(memory, milliseconds(20), milliseconds(40)), "");
+  memory.background = 3;  // colour 0 shows another colour
+  ++memory.generation;
+  ASSERT_EQ(sampler.end(memory), "");
+  ASSERT_EQ(kept.added.size(), 3u);
+  EXPECT_EQ(kept.added[0].changed, (PixelRect{0, 0, 640, 480})) << "the first frame";
+  EXPECT_EQ(kept.added[1].changed, (PixelRect{96, 132, 112, 143}));
+  EXPECT_EQ(kept.added[1].frame.pixels[static_cast<std::size_t>(137 * 640 + 100)], 4);
+  EXPECT_EQ(kept.added[2].changed, (PixelRect{0, 0, 640, 480})) << "a new palette";
+}
+
+// Two recordings of one screen, taking their frames at different times:
+// each frame says what changed since that recording's own frame before.
+TEST(FrameSamplerTest, TwoRecordingsEachFindWhatChangedSinceTheirOwnLastFrame) {
+  KeptFrames often;
+  KeptFrames seldom;
+  FrameSampler everyStep(PictureShape::Native, often);
+  FrameSampler later(PictureShape::Native, seldom);
+  DisplayMemory memory = Graphics();
+  ASSERT_EQ(everyStep.hold(memory, milliseconds(0), milliseconds(20)), "");
+  ASSERT_EQ(later.hold(memory, milliseconds(0), milliseconds(20)), "");
+  Draw(memory, 10, 0, 1);
+  ASSERT_EQ(everyStep.hold(memory, milliseconds(20), milliseconds(40)), "");
+  Draw(memory, 300, 200, 2);
+  ASSERT_EQ(everyStep.hold(memory, milliseconds(40), milliseconds(60)), "");
+  ASSERT_EQ(later.hold(memory, milliseconds(20), milliseconds(60)), "");
+  ASSERT_EQ(everyStep.close(), "");
+  ASSERT_EQ(later.close(), "");
+  ASSERT_EQ(often.added.size(), 3u);
+  EXPECT_EQ(often.added[1].changed, (PixelRect{0, 0, 16, 8}));
+  EXPECT_EQ(often.added[2].changed, (PixelRect{288, 200, 304, 208}));
+  ASSERT_EQ(seldom.added.size(), 2u);
+  EXPECT_EQ(seldom.added[1].changed, (PixelRect{0, 0, 304, 208})) << "both draws";
+  EXPECT_EQ(seldom.added[1].steps, 2);
 }
 
 TEST(FrameSamplerTest, StepsCountFromTheFirstHold) {
@@ -113,7 +162,7 @@ TEST(FrameSamplerTest, ARecordingOfAGivenLengthTakesTheStepsThatStartWithinIt) {
       ASSERT_EQ(sampler.hold(memory, milliseconds(3000) + microseconds(3833 * i),
                              milliseconds(3000) + microseconds(3833 * (i + 1))),
                 "");
-      Draw(memory, i, 1);
+      Draw(memory, i, 0, 1);
     }
     EXPECT_TRUE(sampler.full()) << c.name;
     EXPECT_EQ(sampler.steps(), c.steps) << c.name;

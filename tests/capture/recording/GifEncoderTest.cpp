@@ -26,7 +26,18 @@ void Set(Picture& picture, int x, int y, std::uint8_t colour) {
   picture.pixels[static_cast<std::size_t>(y * picture.width + x)] = colour;
 }
 
-// Writes frames (each shown for its steps) and reads the file back.
+// A frame, where it may differ from the one before, and its steps.
+struct Frame {
+  Picture picture;
+  PixelRect changed;
+  int steps;
+};
+
+PixelRect All(const Picture& picture) {
+  return {0, 0, picture.width, picture.height};
+}
+
+// Writes frames and reads the file back.
 class GifEncoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,8 +54,10 @@ class GifEncoderTest : public ::testing::Test {
     std::remove(path_.c_str());
   }
 
-  GifFileType* Write(const std::vector<std::pair<Picture, int>>& frames) {
-    for (const auto& [frame, steps] : frames) EXPECT_EQ(encoder_->add(frame, steps), "");
+  GifFileType* Write(const std::vector<Frame>& frames) {
+    for (const Frame& frame : frames) {
+      EXPECT_EQ(encoder_->add(frame.picture, frame.changed, frame.steps), "");
+    }
     EXPECT_EQ(encoder_->close(), "");
     int error = 0;
     gif_ = DGifOpenFileName(path_.c_str(), &error);
@@ -97,24 +110,26 @@ class GifEncoderTest : public ::testing::Test {
   GifFileType* gif_ = nullptr;
 };
 
-TEST_F(GifEncoderTest, FramesStoreOnlyTheirChangedRectangleAndComposeExactly) {
+// The rectangle said to have changed is wider than the pixels that did, as
+// the tiles of the record of changes are: the rest of it is left as it was.
+TEST_F(GifEncoderTest, FramesStoreOnlyTheRectangleSaidToHaveChangedAndComposeExactly) {
   Picture first = Blank(64, 48);
   Set(first, 1, 1, 4);
   Picture second = first;
   Set(second, 10, 20, 12);
   Set(second, 30, 5, 15);
   Set(second, 1, 1, 0);
-  GifFileType* gif = Write({{first, 3}, {second, 1}});
+  GifFileType* gif = Write({{first, All(first), 3}, {second, {0, 0, 32, 24}, 1}});
   ASSERT_NE(gif, nullptr);
   ASSERT_EQ(gif->ImageCount, 2);
   EXPECT_EQ(gif->SWidth, 64);
   EXPECT_EQ(Delay(gif, 0), 6);
   EXPECT_EQ(Delay(gif, 1), 2);
   const GifImageDesc& changed = gif->SavedImages[1].ImageDesc;
-  EXPECT_EQ(changed.Left, 1);
-  EXPECT_EQ(changed.Top, 1);
-  EXPECT_EQ(changed.Width, 30);
-  EXPECT_EQ(changed.Height, 20);
+  EXPECT_EQ(changed.Left, 0);
+  EXPECT_EQ(changed.Top, 0);
+  EXPECT_EQ(changed.Width, 32);
+  EXPECT_EQ(changed.Height, 24);
   EXPECT_EQ(Compose(gif, 1), Colours(first));
   EXPECT_EQ(Compose(gif, 2), Colours(second));
 }
@@ -124,7 +139,7 @@ TEST_F(GifEncoderTest, ANewBackgroundColourRedrawsWhatItShows) {
   Set(first, 3, 3, 2);
   Picture second = first;
   second.palette[0] = EgaColour(3);
-  GifFileType* gif = Write({{first, 1}, {second, 1}});
+  GifFileType* gif = Write({{first, All(first), 1}, {second, All(second), 1}});
   ASSERT_NE(gif, nullptr);
   ASSERT_EQ(gif->ImageCount, 2);
   EXPECT_NE(gif->SavedImages[1].ImageDesc.ColorMap, nullptr) << "a palette of its own";
@@ -134,7 +149,7 @@ TEST_F(GifEncoderTest, ANewBackgroundColourRedrawsWhatItShows) {
 
 TEST_F(GifEncoderTest, AHoldLongerThanOneDelayGoesOnInFramesThatChangeNothing) {
   Picture only = Blank(8, 8);
-  GifFileType* gif = Write({{only, 40'000}});  // 800 s
+  GifFileType* gif = Write({{only, All(only), 40'000}});  // 800 s
   ASSERT_NE(gif, nullptr);
   int total = 0;
   for (int i = 0; i < gif->ImageCount; ++i) total += Delay(gif, i);

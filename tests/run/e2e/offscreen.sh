@@ -1,7 +1,15 @@
 # Sourced by the offscreen runs: a work folder removed on exit, the clock
 # pinned to second 0 of a minute by libfaketime, and a count of failures.
+# Programs started in the background go into started, and whatever of
+# them still runs at exit, however the script ends, is ended.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+started=()
+end_started() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap 'end_started; rm -rf "$work"' EXIT
 failures=0
 
 # The sanitizer runtime does not mind coming after the clock library.

@@ -103,14 +103,19 @@ delays=$(identify -format '%T\n' "$work/ten.gif" | awk '{ sum += $1 } END { prin
 [ "$delays" -ge 998 ] && [ "$delays" -le 1002 ] ||
   fail "ten: the delays add up to $delays hundredths, not 1000 give or take a frame"
 
-# A file that cannot be written: status 1, a message, nothing left behind.
-printf 'xqq' | "$program" --display=offscreen --record="$work/missing/show.gif" \
-  >/dev/null 2>"$work/missing.err"
+# A file that cannot be finished (the disk fills up: a limit on the size of
+# the files the program writes, with the signal it sends ignored): status 1,
+# the reason once the display has been given back, nothing left behind.
+printf '%b' "x$(repeat q 500)" |
+  (trap '' XFSZ && ulimit -f 20 && exec "$program" --display=offscreen --record="$work/full.gif") \
+    >/dev/null 2>"$work/full.err"
 status=$?
-[ "$status" -eq 1 ] || fail "missing: exit status $status, expected 1"
-grep -q "cannot record to $work/missing/show.gif" "$work/missing.err" ||
-  fail "missing: message was '$(cat "$work/missing.err")'"
-ls "$work"/*.partial-* >/dev/null 2>&1 && fail "a temporary file was left behind"
+[ "$status" -eq 1 ] || fail "full: exit status $status, expected 1"
+case $(cat "$work/full.err") in
+  "orbivane: cannot record to $work/full.gif: "*) ;;
+  *) fail "full: message was '$(cat "$work/full.err")'" ;;
+esac
+ls "$work"/full.gif* >/dev/null 2>&1 && fail "full: a file was left behind"
 
 [ "$failures" -eq 0 ] && echo "all recording runs passed"
 exit $((failures > 0))

@@ -185,6 +185,7 @@ mkfifo "$work/keys"
 LD_PRELOAD=$faketime_library "$program" --display=offscreen --screenshot="$work/term.png" \
   <"$work/keys" >/dev/null 2>&1 &
 pid=$!
+started+=("$pid")
 exec 3>"$work/keys"
 printf 'xqqq' >&3
 sleep 0.5
@@ -223,6 +224,7 @@ mkfifo "$work/gone-keys"
 "$program" --display=offscreen --screenshot="$work/gone/last.png" <"$work/gone-keys" \
   >/dev/null 2>"$work/gone.err" &
 pid=$!
+started+=("$pid")
 exec 4>"$work/gone-keys"
 printf 'x' >&4
 sleep 0.3
@@ -234,18 +236,62 @@ expect_status "screenshot lost" 1
 grep -q "^orbivane: cannot write $work/gone/last.png: " "$work/gone.err" ||
   fail "screenshot lost: said '$(cat "$work/gone.err")'"
 
-# A screenshot that could not be written is refused before the start, as a
-# bad option: a missing folder, a folder, a FIFO (which would block the end).
-mkfifo "$work/shot-fifo"
-for target in "$work/missing/shot.png" "$work" "$work/shot-fifo"; do
-  printf 'xq' | timeout 10 "$program" --display=offscreen --screenshot="$target" \
-    >"$work/refused.out" 2>"$work/refused.err"
+# The disk fills up while the last screen is written (a limit on the size
+# of the files the program may write, the signal it sends ignored): the run
+# fails and says why, and the screenshot there from before stays as it was.
+cp "$here/golden/first_segment.png" "$work/full.png"
+printf '%b' "x$(repeat q 40)++F$(repeat q 100)M$(repeat q 200)" |
+  (trap '' XFSZ && ulimit -f 2 && exec "$program" --display=offscreen --screenshot="$work/full.png") \
+    >/dev/null 2>"$work/full.err"
+status=$?
+expect_status "full disk" 1
+cmp -s "$here/golden/first_segment.png" "$work/full.png" ||
+  fail "full disk: the screenshot there before was not kept"
+[ "$(cat "$work/full.err")" = "orbivane: cannot write $work/full.png: File too large" ] ||
+  fail "full disk: said '$(cat "$work/full.err")'"
+ls "$work"/*.partial-* >/dev/null 2>&1 && fail "full disk: a temporary file was left behind"
+
+# refused NAME MESSAGE OPTION...: the options are a bad option, refused
+# before anything is shown, with MESSAGE at the start of the first line.
+refused() {
+  local name=$1 message=$2
+  shift 2
+  printf 'xq' | timeout 10 "$program" --display=offscreen "$@" >"$work/refused.out" 2>"$work/refused.err"
   status=$?
-  expect_status "screenshot $target" 2
-  grep -q "^orbivane: cannot write $target: " "$work/refused.err" ||
-    fail "screenshot $target: said '$(head -n 1 "$work/refused.err")'"
-  [ ! -s "$work/refused.out" ] || fail "screenshot $target: the program ran"
+  expect_status "$name" 2
+  case $(head -n 1 "$work/refused.err") in
+    "orbivane: $message"*) ;;
+    *) fail "$name: said '$(head -n 1 "$work/refused.err")'" ;;
+  esac
+  [ ! -s "$work/refused.out" ] || fail "$name: the program ran"
+}
+
+# A file that could not be written is refused before the start: a missing
+# folder, a folder, a FIFO (which would block the end or be replaced), a
+# device.
+mkfifo "$work/shot-fifo" "$work/fifo.gif"
+mkdir "$work/folder.gif"
+ln -s /dev/null "$work/device.gif"
+for target in "$work/missing/shot.png" "$work" "$work/shot-fifo" "$work/device.gif"; do
+  refused "screenshot $target" "cannot write $target: " --screenshot="$target"
 done
+for target in "$work/missing/show.gif" "$work/folder.gif" "$work/fifo.gif" "$work/device.gif"; do
+  refused "record $target" "cannot record to $target: " --record="$target"
+done
+[ -p "$work/fifo.gif" ] || fail "record to a FIFO: the FIFO was replaced"
+
+# Two outputs that name one file: by the same name, or as one file by
+# another name (a hard link, a symbolic link).
+: >"$work/one.gif"
+ln "$work/one.gif" "$work/hard.gif"
+ln -s "$work/one.gif" "$work/soft.gif"
+for pair in "$work/both.gif $work/both.gif" "$work/both.gif $work/./both.gif" \
+  "$work/one.gif $work/hard.gif" "$work/soft.gif $work/one.gif"; do
+  set -- $pair
+  refused "record $1, screenshot $2" "--screenshot and --record name the same file" \
+    --record="$1" --screenshot="$2"
+done
+[ ! -e "$work/both.gif" ] || fail "both outputs on one file: the file was written"
 
 # An argument repeated in a message shows its control characters escaped.
 "$program" $'--\e[31m' </dev/null 2>"$work/escape.err"

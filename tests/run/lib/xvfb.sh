@@ -44,3 +44,12 @@ x_scratch_cleanup() {
   wait 2>/dev/null || true
   if [ -n "${KEEP:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
 }
+
+# x_scratch_tmux NAME: x_scratch, and a tmux server of its own named after
+# NAME and this shell, which tm runs commands of and the exit ends first.
+x_scratch_tmux() {
+  x_scratch
+  socket="$1-$$"
+  tm() { tmux -L "$socket" "$@"; }
+  trap 'tm kill-server 2>/dev/null; x_scratch_cleanup' EXIT
+}

@@ -33,6 +33,8 @@ check "the package is of the games section" test "$(field Section)" = games
 check "its dependencies come from dpkg-shlibdeps" eval '[[ "$(field Depends)" == *libsdl2-2.0-0* ]]'
 check "FFmpeg is recommended, not needed" \
   eval '[[ "$(field Depends)" != *libav* && "$(field Recommends)" == *libavcodec*libavformat* ]]'
+check "libchafa is recommended, not needed" \
+  eval '[[ "$(field Depends)" != *libchafa* && "$(field Recommends)" == *libchafa0* ]]'
 check "it recommends the window decorations of Wayland" \
   eval '[[ "$(field Recommends)" == *libdecor-0-plugin-1-cairo* ]]'
 lintian --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1

@@ -1,96 +1,18 @@
 #!/usr/bin/env bash
-# The terminal display in a real terminal: the program runs in a tmux pane
-# whose terminal is its controlling terminal, standard input and output
-# alike; keys are typed with send-keys, the screen read with capture-pane.
+# The terminal display in a real terminal: the program runs in tmux panes
+# (tmux-panes.sh).
 # Usage: run.sh <orbivane binary>
 set -u
 binary=$1
-here=$(cd "$(dirname "$0")" && pwd)
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+. "$(dirname "$0")/tmux-panes.sh"
 
-work=$(mktemp -d)
-socket="orbivane-terminal-test-$$"
-tm() { TERM=xterm tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# cells <session> <row> <column> <length>: the text there and its colours.
-cells() {
-  tm capture-pane -t "$1" -p -e -N ${history:+-S -100} >"$work/capture"
-  perl "$here/cells.pl" "$2" "$3" "$4" <"$work/capture"
-}
-row_text() { cells "$1" "$2" 1 200 | sed 's/|.*//; s/ *$//'; }
-
-# eventually <description> <command...>: the command succeeds within 10 s.
-eventually() {
-  local description=$1
-  shift
-  for _ in $(seq 100); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "$description"
-  return 1
-}
-cells_are() { [ "$(cells "$1" "$2" "$3" "$4")" = "$5" ]; }
-cells_differ() { [ "$(cells "$1" "$2" "$3" "$4")" != "$5" ]; }
-has_status() { [ -s "$work/$1.status" ]; }
-has_pid() { [ -s "$work/$1.pid" ]; }
-
-# start <session> <environment...>: the program in a fresh pane (with the
-# options in $options), its terminal settings noted before and after, its
-# status kept, a shell's line written after it.
-start() {
-  local name=$1
-  shift
-  tm new-session -d -s "$name" -x "${width:-80}" -y "${height:-25}" \
-    "stty -g >$work/$name.before; sleep 0.3; env -u COLORTERM $* $binary --display=terminal ${options:-} </dev/tty & echo \$! >$work/$name.pid; wait \$!; echo \$? >$work/$name.status; stty -g >$work/$name.after; echo shell-ok; exec sleep 600"
-  eventually "$name: the program starts" has_pid "$name"
-}
-
-# finished <session> <status>: the program ended with the status and left
-# the terminal as it was.
-finished() {
-  local name=$1 status=$2
-  eventually "$name: the program ends" has_status "$name" || return
-  [ "$(cat "$work/$name.status")" = "$status" ] ||
-    fail "$name: status $(cat "$work/$name.status"), not $status"
-  cmp -s "$work/$name.before" "$work/$name.after" ||
-    fail "$name: stty settings differ: $(cat "$work/$name.before") / $(cat "$work/$name.after")"
-  [ "$(tm display-message -p -t "$name" '#{alternate_on}')" = 0 ] ||
-    fail "$name: the alternate screen is still on"
-  [ "$(tm display-message -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$name: the cursor is hidden"
-}
-
-title='Zephyrcordage Continuous Display.'
-rule=$(printf '─%.0s' $(seq 35))
 message='ORBIVANE requires at least an EGA display monitor.'
 
 # The title screen, the show, the background key, Esc.
 start colour TERM=screen
 eventually "title text at row 7, column 25, yellow on blue" \
   cells_are colour 7 25 33 "$title|93/44"
-cells_are colour 6 24 35 "$rule|93/44" || fail "rule at row 6: $(cells colour 6 24 35)"
-while read -r row text; do
-  cells_are colour "$row" 25 "${#text}" "$text|93/44" ||
-    fail "row $row: $(cells colour "$row" 25 "${#text}")"
-done <<'ROWS'
-10 Press B to change backround.
-12 Press F to change line color.
-14 Press M to MIX line colors.
-16 Press minus key for SLOWER.
-18 Press plus key for FASTER.
-20 Now press a key to begin...
-ROWS
+title_shown colour 0 0
 # Ctrl+C is a key like any other: it starts the show and ends nothing.
 tm send-keys -t colour C-c
 eventually "a key starts the show" cells_differ colour 7 25 33 "$title|93/44"
@@ -120,7 +42,7 @@ cells_are big 1 1 100 "$(printf '%100s' '')|30/40" || fail "big: row 1 is not bl
 cells_are big 9 1 10 "$(printf '%10s' '')|30/40" || fail "big: the left margin is not black"
 notice_shown() {
   tm capture-pane -t big -p | tr -s ' \n' ' ' |
-    grep -q "ORBIVANE needs a terminal of at least 80×25; this one is 60×20"
+    grep -q "ORBIVANE needs a terminal of at least 80×20; this one is 60×20. Esc ends ORBIVANE"
 }
 tm resize-window -t big -x 60 -y 20
 eventually "big: a terminal of 60×20 shows the notice" notice_shown
@@ -167,7 +89,7 @@ eventually "forced: title" cells_are forced 7 25 33 "$title|93/44"
 tm send-keys -t forced Escape
 tm send-keys -t forced Escape
 eventually "forced: the program ends" has_status forced
-grep -q "did not announce sixel graphics.*--terminal-graphics=sextants" "$work/forced.err" ||
+grep -q "did not announce sixel graphics.*leave --terminal-graphics out" "$work/forced.err" ||
   fail "forced: no warning about unannounced sixels: $(cat "$work/forced.err")"
 
 # SIGTERM while the title stands: the end sequence runs, and the last text
@@ -210,7 +132,7 @@ finished adapter_mono 0
 tm new-session -d -s dumb -x 80 -y 25 "exec sleep 600"
 tm pipe-pane -t dumb -o "cat >$work/dumb.raw"
 tm respawn-pane -k -t dumb \
-  "stty -g >$work/dumb.before; sleep 0.3; env -u COLORTERM TERM=dumb $binary --display=terminal; echo \$? >$work/dumb.status; stty -g >$work/dumb.after; exec sleep 600"
+  "stty -g >$work/dumb.before; sleep 0.3; env -u COLORTERM TERM=dumb $binary --display=terminal; code=\$?; stty -g >$work/dumb.after; echo \$code >$work/dumb.status; exec sleep 600"
 dumb_title() { grep -q "^ \{24\}$title\$" <(tm capture-pane -t dumb -p); }
 eventually "dumb: title" dumb_title
 tm send-keys -t dumb x
@@ -234,7 +156,7 @@ screen_has() { tm capture-pane -t "$1" -p | grep -q -- "$2"; }
 # is slowed to its slowest (frames of 224 ms), so the line is typed while
 # the Esc waits in the keyboard buffer for the next frame's poll.
 tm new-session -d -s after -x 80 -y 25 \
-  "stty -g >$work/after.before; sleep 0.3; env -u COLORTERM TERM=screen $binary --display=terminal; echo \$? >$work/after.status; stty -g >$work/after.after; IFS= read -r -t 5 line; echo \"read:\$line\" >$work/after.read; exec sleep 600"
+  "stty -g >$work/after.before; sleep 0.3; env -u COLORTERM TERM=screen $binary --display=terminal; code=\$?; stty -g >$work/after.after; echo \$code >$work/after.status; IFS= read -r -t 5 line; echo \"read:\$line\" >$work/after.read; exec sleep 600"
 eventually "after: title" cells_are after 7 25 33 "$title|93/44"
 tm send-keys -t after x - - - - - -
 sleep 0.5
@@ -258,12 +180,50 @@ sleep 1
 tm send-keys -t flood Escape
 finished flood 0
 
+# Pastes of 20 KB full of escape sequences (coloured text; colour codes
+# with a letter now and then, each 4095th byte an ESC, where one read of a
+# full terminal input buffer ends; bracketed-paste markers and function
+# keys) flood the keyboard buffer the same way, and no ESC in them is ever
+# the Esc key, however long the program takes to read on: the show goes on
+# until the Esc typed after them.
+paste_of() {
+  : >"$work/paste.text"
+  while [ "$(wc -c <"$work/paste.text")" -lt 20000 ]; do printf '%b' "$1" >>"$work/paste.text"; done
+}
+split_paste() {
+  local unit block='[0m'
+  unit="$(printf '\e[31m\e[1m\e[0m%.0s' $(seq 20))q"
+  for _ in $(seq 13); do block+=$unit; done
+  while [ ${#block} -lt 4094 ]; do block+=q; done
+  block+=$'\e'
+  : >"$work/paste.text"
+  for _ in $(seq 5); do printf '%s' "$block" >>"$work/paste.text"; done
+  printf '[0m' >>"$work/paste.text"
+}
+paste_holds() {
+  tm load-buffer -b paste "$work/paste.text"
+  tm paste-buffer -b paste -t paste
+  sleep 1
+  ! has_status paste
+}
+start paste TERM=screen
+eventually "paste: title" cells_are paste 7 25 33 "$title|93/44"
+tm send-keys -t paste x
+paste_of '\e[31mred\e[0m \e[1;32mgreen\e[0m \e[38;5;208mamber\e[m '
+paste_holds || fail "paste: a coloured paste ended the show"
+split_paste
+paste_holds || fail "paste: a paste whose reads end on an ESC ended the show"
+paste_of '\e[200~\eOP\e[15~\e[1;5A\e[24;2~\e[201~'
+paste_holds || fail "paste: pasted markers and function keys ended the show"
+tm send-keys -t paste Escape
+finished paste 0
+
 # Standard output a pipe whose reader has gone: the title's text is lost,
 # the show runs on, and Esc ends it with the terminal restored.
 printf '%s\n' 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
   >"$work/closed-pipe.pl"
 tm new-session -d -s pipe -x 80 -y 25 \
-  "stty -g >$work/pipe.before; sleep 0.3; env -u COLORTERM TERM=screen perl $work/closed-pipe.pl $binary --display=terminal; echo \$? >$work/pipe.status; stty -g >$work/pipe.after; exec sleep 600"
+  "stty -g >$work/pipe.before; sleep 0.3; env -u COLORTERM TERM=screen perl $work/closed-pipe.pl $binary --display=terminal; code=\$?; stty -g >$work/pipe.after; echo \$code >$work/pipe.status; exec sleep 600"
 sleep 1
 tm send-keys -t pipe x
 sleep 0.5
@@ -274,9 +234,9 @@ finished pipe 0
 # found it; continued, it takes it again and draws everything anew. It runs
 # under a shell with job control, so that its process group may stop.
 printf '%s\n' 'env -u COLORTERM TERM=screen "$1" --display=terminal </dev/tty & echo $! >"$2.pid"' \
-  'wait $!; echo $? >"$2.status"' >"$work/job.sh"
+  'wait $!; echo $? >"$2.code"' >"$work/job.sh"
 tm new-session -d -s stop -x 80 -y 25 \
-  "stty -g >$work/stop.before; sleep 0.3; bash -c 'set -m; sh $work/job.sh $binary $work/stop; :'; stty -g >$work/stop.after; exec sleep 600"
+  "stty -g >$work/stop.before; sleep 0.3; bash -c 'set -m; sh $work/job.sh $binary $work/stop; :'; stty -g >$work/stop.after; mv $work/stop.code $work/stop.status; exec sleep 600"
 eventually "stop: the program starts" has_pid stop
 eventually "stop: title" cells_are stop 7 25 33 "$title|93/44"
 kill -TSTP "$(cat "$work/stop.pid")"
@@ -313,7 +273,7 @@ kill -0 "$(cat "$work/hup.pid")" 2>/dev/null && kill "$(cat "$work/hup.pid")"
 prompt='Hit any key to return to system'
 none_session() {
   tm new-session -d -s "$1" -x 80 -y 25 \
-    "trap '' INT; stty -g >$work/$1.before; sleep 0.3; $binary --display=none </dev/tty & echo \$! >$work/$1.pid; wait \$!; echo \$? >$work/$1.status; stty -g >$work/$1.after; exec sleep 600"
+    "trap '' INT; stty -g >$work/$1.before; sleep 0.3; $binary --display=none </dev/tty & echo \$! >$work/$1.pid; wait \$!; code=\$?; stty -g >$work/$1.after; echo \$code >$work/$1.status; exec sleep 600"
   eventually "$1: the prompt" screen_has "$1" "$prompt"
 }
 none_session quiet
@@ -330,5 +290,25 @@ none_session terminate
 kill -TERM "$(cat "$work/terminate.pid")"
 finished terminate 143
 
-[ "$failures" -eq 0 ] && echo "terminal display: all checks passed"
-[ "$failures" -eq 0 ]
+# Stopped at the prompt (Ctrl+Z) in an interactive shell, which puts its own
+# modes back, and brought back with fg: the prompt takes its key mode again,
+# and one key without Enter ends it.
+shell_prompt_last() { [ "$(tm capture-pane -t jobs -p | grep -v '^$' | tail -n 1)" = 'shell>' ]; }
+tm new-session -d -s jobs -x 80 -y 25 "env PS1='shell> ' bash --norc --noprofile -i"
+eventually "jobs: the shell" shell_prompt_last
+tm send-keys -t jobs "$binary --display=none" Enter
+eventually "jobs: the prompt" screen_has jobs "$prompt"
+sleep 0.7
+tm send-keys -t jobs C-z
+eventually "jobs: Ctrl+Z stops the program" screen_has jobs 'Stopped'
+tm send-keys -t jobs fg Enter
+sleep 0.5
+tm send-keys -t jobs q
+if eventually "jobs: one key after fg ends the prompt" shell_prompt_last; then
+  tm send-keys -t jobs "echo status:\$? >$work/jobs.status" Enter
+  eventually "jobs: the shell takes the status" test -s "$work/jobs.status"
+  [ "$(cat "$work/jobs.status" 2>/dev/null)" = status:255 ] ||
+    fail "jobs: $(cat "$work/jobs.status" 2>/dev/null), not status:255"
+fi
+
+report "terminal display"

@@ -131,6 +131,38 @@ test('the buttons: full screen, keys still reach the program', async () => {
   await closePage(page);
 });
 
+// An animation frame of the show changes the tiles of a few segments, about
+// 20,000 pixels. The rows from the first changed to the last come to about
+// 145,000, a box around all of them to 84,000; frames three times as far
+// apart, on a slow machine, stay under 60,000 in tiles.
+test('during the show each animation frame puts only the tiles that changed', async () => {
+  const page = await session.browser.newPage({ viewport: { width: 960, height: 720 } });
+  await page.addInitScript(() => {
+    const puts = { frames: 0, pixels: 0 };
+    window.orbivanePuts = puts;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+      puts.pixels += dirty.length === 4 ? dirty[2] * dirty[3] : image.width * image.height;
+      return put.call(this, image, x, y, ...dirty);
+    };
+    const countFrames = () => requestAnimationFrame(() => {
+      puts.frames++;
+      countFrames();
+    });
+    countFrames();
+  });
+  await page.goto(session.server.url);
+  await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
+  await page.keyboard.press('x');
+  await page.waitForTimeout(1000);
+  await page.evaluate(() => Object.assign(window.orbivanePuts, { frames: 0, pixels: 0 }));
+  await page.waitForTimeout(2000);
+  const { frames, pixels } = await page.evaluate(() => window.orbivanePuts);
+  await page.close();
+  assert.ok(frames > 0 && pixels > 0, 'the show was put');
+  assert.ok(pixels / frames < 60_000, `${(pixels / frames).toFixed(0)} pixels a frame`);
+});
+
 // The page's visibility as the program sees it.
 async function setHidden(page, hidden) {
   await page.evaluate((value) => {

@@ -28,9 +28,10 @@ export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan-suppression
 # The program needs a terminal on standard input for the window's keys to
 # be read, and on standard output for its texts to be shown.
 # start_program [OPTIONS AND REDIRECTION]: applied to the program, which
-# runs in $run_in ($work unless set).
+# runs in $run_in ($work unless set); $prefix, if set, is said before it (by
+# the shell that starts it).
 start_program() {
-  (cd "${run_in:-$work}" && exec script -qfec "$orbivane --display=window ${1:-}" /dev/null >"$work/program.log" 2>&1) &
+  (cd "${run_in:-$work}" && exec script -qfec "${prefix:-}$orbivane --display=window ${1:-}" /dev/null >"$work/program.log" 2>&1) &
   program=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ORBIVANE$' | head -1)
   [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window"
@@ -205,6 +206,7 @@ if [ -n "$window" ]; then
   sleep 0.3
   check "Ctrl+Alt+R on the title screen starts recording" \
     title_is "ORBIVANE - recording orbivane-1.gif"
+  check "while it records, no file has the recording's name" test ! -e "$work/orbivane-1.gif"
   sleep 0.5
   xdotool key space
   wait_for_show
@@ -217,10 +219,52 @@ if [ -n "$window" ]; then
   check "the recording lasts the time it ran" at_least "$(gif_delays orbivane-1.gif)" 100
   check "the recording starts with the title screen" \
     at_least "$(first_frame_share orbivane-1.gif '#0000AA')" 60
+
+  # Another program takes the name while the second recording runs: the
+  # recording takes the next free one, and the other file stays as it was.
+  xdotool key ctrl+alt+r
+  sleep 0.3
+  title_is "ORBIVANE - recording orbivane-2.gif" || echo "  not recording to orbivane-2.gif" >&2
+  echo "another program's" >"$work/orbivane-2.gif"
+  xdotool key ctrl+alt+r
+  check "a name taken meanwhile leaves the recording the next one" file_exists_soon orbivane-3.gif
+  check "the file that took the name stays as it was" \
+    test "$(cat "$work/orbivane-2.gif")" = "another program's"
+  check "the name the recording took is said" grep -q "Recording saved: orbivane-3.gif" "$work/program.log"
+
+  # Killed while it records, the program leaves its temporary file only.
+  xdotool key ctrl+alt+r
+  sleep 0.5
+  kill -KILL "$(xdotool getwindowpid "$window")"
+  wait_for_exit
+  check "a recording killed leaves no empty file under a recording's name" \
+    test -z "$(find "$work" -name 'orbivane-*.gif' -empty)"
+  check "a recording killed leaves its temporary file" \
+    test "$(find "$work" -name 'orbivane-4.gif.partial-*' | wc -l)" = 1
+  rm -f "$work"/orbivane-*.partial-*
+else
+  check "the window opens a third time" false
+fi
+
+# --- Saving to a full disk --------------------------------------------------
+# The files the program writes may not grow past 1 KB (the signal that limit
+# sends ignored): a screenshot of the show fails, says so, and leaves nothing.
+files_here() { find "$work" -maxdepth 1 -name 'orbivane-*' | sort; }
+prefix="trap '' XFSZ; ulimit -f 1; exec " start_program
+if [ -n "$window" ]; then
+  xdotool key space
+  wait_for_show
+  sleep 0.5
+  files_here >"$work/files-before"
+  xdotool key ctrl+alt+s
+  sleep 0.5
+  check "a screenshot that fills the disk says it failed" \
+    grep -q "Could not save: orbivane-[0-9]*\.png: File too large" "$work/program.log"
+  check "a screenshot that fills the disk leaves no file" cmp -s "$work/files-before" <(files_here)
   xdotool key Escape
   check "Esc then ends the program with status 0" exits_with 0
 else
-  check "the window opens a third time" false
+  check "the window opens with a limit on file sizes" false
 fi
 
 # --- Notices, screenshots as seen, and where files go -------------------------
@@ -438,15 +482,32 @@ else
 fi
 
 # --- The X server goes away (last: it ends the server) ----------------------
-start_program "--screenshot=$work/lost.png"
+# It goes while --record and the window's own recording run: both end as at
+# a hang-up, whole, their last frame the last screen.
+# last_gif_frame GIF PNG: the last frame of GIF as ImageMagick composes it.
+last_gif_frame() {
+  rm -rf "$work/frames" && mkdir "$work/frames" &&
+    convert "$work/$1" -coalesce "$work/frames/%04d.png" &&
+    cp "$(ls "$work"/frames/*.png | tail -n 1)" "$work/$2"
+}
+start_program "--screenshot=$work/lost.png --record=$work/lost.gif --shape=native"
 if [ -n "$window" ]; then
+  xdotool key ctrl+alt+r
   xdotool key space
   wait_for_show
+  sleep 0.5
+  own=$(grep -o 'Recording orbivane-[0-9]*\.gif' "$work/program.log" | cut -d' ' -f2)
   kill "$server"
   wait "$server" 2>/dev/null
   server=
   check "losing the X server ends the program as a hang-up, with status 129" exits_with 129
   check "losing the X server still writes the last screen" png_size_is lost.png 640x350
+  check "losing the X server finishes --record's recording with the last screen" \
+    eval 'last_gif_frame lost.gif lost-last.png && same_files lost.png lost-last.png'
+  check "losing the X server finishes the window's own recording (${own:-none})" \
+    eval 'last_gif_frame "$own" own-last.png && same_files lost.png own-last.png'
+  check "losing the X server leaves no temporary file" \
+    test -z "$(find "$work" -name '*.partial-*')"
 else
   check "the window opens for the server's loss" false
 fi

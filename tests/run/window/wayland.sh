@@ -60,9 +60,10 @@ start_program() {
 
 shot() { import -window "$output" "$work/$1.png"; }
 # blue_until NAME TEST LIMIT: shoots weston's output as NAME until the share
-# of the help screen's blue passes the test ("-ge 30"), for up to 10 s.
+# of the help screen's blue passes the test ("-ge 30"), for up to 30 s (a busy
+# machine draws the first frames of a compositor slowly).
 blue_until() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     shot "$1"
     [ "$(share "$1" '#0000AA')" "$2" "$3" ] && return 0
     sleep 0.1

@@ -11,9 +11,11 @@ set -u
 . "$(dirname "$0")/../lib/checks.sh"
 . "$(dirname "$0")/../lib/program.sh"
 
-orbivane=$(realpath "$1")
 x_scratch
 chmod 755 "$work"
+# A copy the host's user can reach, wherever the build is.
+orbivane=$work/orbivane
+cp "$1" "$orbivane"
 start_xvfb "$work" -screen 0 1280x1024x24
 unset XSCREENSAVER_WINDOW
 

@@ -10,6 +10,7 @@
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
+#include "tests/SurfaceDouble.h"
 
 namespace orbivane {
 namespace {
@@ -91,10 +92,8 @@ TEST_F(DivideErrorTest, ADivideErrorThatCannotBeDeliveredEndsWithTheReport) {
 }
 
 // A surface whose present divides by zero: the host's fault, not the program's.
-class DividingSurface final : public platform::Surface {
+class DividingSurface final : public testing::SurfaceDouble {
  public:
-  platform::DisplayReport report() const override { return {}; }
-  void takeOver(const platform::DisplayMemory&) override {}
   // Once: the end's last present must not meet it again.
   __attribute__((no_sanitize("integer-divide-by-zero"))) void present() override {
     if (!divided_) {
@@ -103,9 +102,6 @@ class DividingSurface final : public platform::Surface {
     }
   }
   std::chrono::microseconds presentInterval() const override { return {}; }
-  platform::HostEvents pump(platform::KeyQueue&) override { return {}; }
-  void waitForEvents(platform::MonotonicClock::time_point) override {}
-  void giveBack() override {}
 
  private:
   bool divided_ = false;

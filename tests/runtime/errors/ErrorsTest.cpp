@@ -10,6 +10,7 @@
 #include "runtime/screen/Screen.h"
 #include "runtime/text/Printing.h"
 #include "tests/RunTimeFixture.h"
+#include "tests/SurfaceDouble.h"
 
 namespace orbivane {
 namespace {
@@ -201,13 +202,9 @@ TEST_F(ErrorsTest, AnUnforeseenFailureGivesTheDisplayBackAndEndsWithStatusOne) {
 }
 
 // A keyboard on which a key is typed at every pump, numbered from 1.
-class TypingDisplay final : public platform::Surface {
+class TypingDisplay final : public testing::SurfaceDouble {
  public:
   using Clock = platform::MonotonicClock;
-  platform::DisplayReport report() const override { return {}; }
-  void takeOver(const platform::DisplayMemory&) override {}
-  void present() override {}
-  std::chrono::microseconds presentInterval() const override { return std::chrono::seconds(1); }
   platform::HostEvents pump(platform::KeyQueue& keys) override {
     keys.push({static_cast<std::uint8_t>(++typed_), 0});
     return {};
@@ -217,7 +214,6 @@ class TypingDisplay final : public platform::Surface {
     typedBeforeDiscard = typed_;
   }
   void waitForEvents(Clock::time_point deadline) override { platform::SleepUntil(deadline); }
-  void giveBack() override {}
 
   Clock::time_point discardedAt{};
   int typedBeforeDiscard = 0;

@@ -8,6 +8,7 @@
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
+#include "tests/SurfaceDouble.h"
 
 namespace orbivane {
 namespace {
@@ -51,12 +52,8 @@ TEST(KeyTextTest, OrdinaryAndExtendedKeys) {
 
 // A display whose waits a key ends: it notes how long each wait may last,
 // and a key arrives during the first one.
-class WaitingDisplay final : public platform::Surface {
+class WaitingDisplay final : public testing::SurfaceDouble {
  public:
-  platform::DisplayReport report() const override { return {}; }
-  void takeOver(const platform::DisplayMemory&) override {}
-  void present() override {}
-  std::chrono::microseconds presentInterval() const override { return std::chrono::seconds(1); }
   platform::HostEvents pump(platform::KeyQueue& keys) override {
     if (keyArrived_ && !keyTaken_) {
       keys.push({'k', 37});
@@ -69,7 +66,6 @@ class WaitingDisplay final : public platform::Surface {
     keyArrived_ = true;
   }
   bool waitsEndOnEvents() const override { return true; }
-  void giveBack() override {}
 
   std::vector<platform::MonotonicClock::duration> waits;
 

@@ -220,7 +220,7 @@ TileSet TilesHolding(const PixelSet& pixels) {
   return tiles;
 }
 
-TileSet MarkedTiles(const platform::ChangedArea& changed) {
+TileSet MarkedTiles(const platform::ChangesSince& changed) {
   constexpr int kWidth = platform::ChangedArea::kTileWidth;
   constexpr int kHeight = platform::ChangedArea::kTileHeight;
   TileSet tiles;
@@ -240,10 +240,10 @@ PixelSet FastPath(Segment s, const ClipRect& clip) {
   plane.resize(clip.right + 1, clip.bottom + 1);
   platform::ChangedArea changed;
   changed.resize(plane.width(), plane.height());
-  changed.clear();
+  const platform::ChangedArea::Stamp before = changed.stamp();
   if (auto clipped = ClipSegment(s, clip)) StepLine(plane, *clipped, 1, changed);
   PixelSet pixels = SetPixels(plane);
-  EXPECT_EQ(MarkedTiles(changed), TilesHolding(pixels))
+  EXPECT_EQ(MarkedTiles(changed.since(before)), TilesHolding(pixels))
       << "tiles marked for " << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
   return pixels;
 }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "runtime/keyboard/Keyboard.h"
 #include "runtime/pacing/Pacing.h"
 #include "runtime/screen/Screen.h"
 #include "tests/RunTimeFixture.h"
+#include "tests/SurfaceDouble.h"
 
 namespace orbivane {
 namespace {
@@ -17,13 +18,18 @@ using std::chrono::milliseconds;
 
 class SurfaceDriverTest : public testing::RunTimeTest {};
 
+// A clock that moves only when a wait moves it, so a hold and the frames
+// around it take exactly the time they stand for, however busy the machine.
+struct FakeClock {
+  static Clock::time_point now() { return current; }
+  inline static Clock::time_point current{};
+};
+
 // A surface whose waits a key ends at once, presenting every 60 ms. One key
 // arrives halfway through the first wait of 20 ms or more after the first
 // present, and ends that wait.
-class KeyedDisplay final : public platform::Surface {
+class KeyedDisplay final : public testing::SurfaceDouble {
  public:
-  platform::DisplayReport report() const override { return {}; }
-  void takeOver(const platform::DisplayMemory&) override {}
   void present() override { ++presents; }
   std::chrono::microseconds presentInterval() const override { return milliseconds(60); }
   platform::HostEvents pump(platform::KeyQueue& keys) override {
@@ -32,17 +38,16 @@ class KeyedDisplay final : public platform::Surface {
   }
   void waitForEvents(Clock::time_point deadline) override {
     ++waits;
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = FakeClock::now();
     if (withKey && presents > 0 && keyArrived == Clock::time_point{} &&
         deadline - now >= milliseconds(20)) {
-      std::this_thread::sleep_until(now + (deadline - now) / 2);
-      keyArrived = Clock::now();
+      keyArrived = now + (deadline - now) / 2;
+      FakeClock::current = keyArrived;
       return;
     }
-    std::this_thread::sleep_until(deadline);
+    FakeClock::current = std::max(now, deadline);
   }
   bool waitsEndOnEvents() const override { return true; }
-  void giveBack() override {}
 
   bool withKey = true;
   Clock::time_point keyArrived{};
@@ -56,6 +61,8 @@ class KeyedDisplay final : public platform::Surface {
 class SleepingOnTest : public ::testing::Test {
  protected:
   SleepingOnTest() : run_(display), scope_(run_) {
+    FakeClock::current = Clock::time_point(std::chrono::hours(1));
+    run_.driver.setTimeSource(FakeClock::now);
     StartRuntime(run_);
     run_.handles = {};
     SetScreenMode(1, 0);
@@ -118,35 +125,70 @@ TEST_F(SurfaceDriverTest, PresentsOnlyChangesAndNoOftenerThanTheSurfaceAsks) {
   EXPECT_EQ(display().presents(), 2);
 }
 
+// A surface on the fake clock that holds the show until a time: a wait
+// lasts until its deadline or until the hold ends, whichever comes first.
+class HoldingDisplay final : public testing::SurfaceDouble {
+ public:
+  platform::HostEvents pump(platform::KeyQueue&) override {
+    platform::HostEvents events;
+    events.holdShow = holding();
+    return events;
+  }
+  void waitForEvents(Clock::time_point deadline) override {
+    if (holding()) deadline = std::min(deadline, holdEnd);
+    FakeClock::current = std::max(FakeClock::current, deadline);
+  }
+
+  Clock::time_point holdEnd{};
+
+ private:
+  bool holding() const { return FakeClock::now() < holdEnd; }
+};
+
+class HeldShowTest : public ::testing::Test {
+ protected:
+  static constexpr auto kFrame = std::chrono::microseconds(3'833);  // at the delay of 500
+  static constexpr auto kHold = milliseconds(20);
+
+  HeldShowTest() : run_(display), scope_(run_) {
+    FakeClock::current = Clock::time_point(std::chrono::hours(1));
+    run_.driver.setTimeSource(FakeClock::now);
+    StartRuntime(run_);
+    run_.handles = {};
+  }
+
+  HoldingDisplay display;
+
+ private:
+  RunTime run_;
+  RunTimeScope scope_;
+};
+
 // A hold of the show during a frame's wait: the frame ends that much later
-// and the next frame is paced from there, not run at once to catch up.
-TEST_F(SurfaceDriverTest, AFrameHeldCarriesOnFromTheEndOfTheHold) {
-  constexpr auto kHold = std::chrono::milliseconds(20);
+// and the next frames are paced from there, not run at once to catch up.
+TEST_F(HeldShowTest, AFrameHeldCarriesOnFromTheEndOfTheHold) {
   PacingLoop(500);
-  Clock::time_point holdEnd = Clock::now() + kHold;
-  display().holdShowUntil(holdEnd);
+  display.holdEnd = FakeClock::now() + kHold;
   PacingLoop(500);
-  EXPECT_GE(Clock::now(), holdEnd) << "the frame waited out the hold";
+  EXPECT_EQ(FakeClock::now() - display.holdEnd, kFrame) << "the frame waited out the hold";
   for (int frame = 0; frame < 3; ++frame) {
-    Clock::time_point start = Clock::now();
+    Clock::time_point start = FakeClock::now();
     PacingLoop(500);
-    EXPECT_GT(run().pacing.deadline, start) << "frame " << frame << " after the hold was rushed";
+    EXPECT_EQ(FakeClock::now() - start, kFrame) << "frame " << frame << " after the hold";
   }
 }
 
 // A hold seen by a key poll: the poll returns once the hold is over, and the
-// pacing of the next frame starts from there.
-TEST_F(SurfaceDriverTest, AKeyPollHeldReturnsAfterTheHold) {
-  constexpr auto kHold = std::chrono::milliseconds(20);
+// next frame is paced from there; only the time before the hold counts.
+TEST_F(HeldShowTest, AKeyPollHeldReturnsAfterTheHold) {
+  constexpr auto kBeforeHold = milliseconds(2);
   PacingLoop(500);
-  Clock::time_point holdEnd = Clock::now() + kHold;
-  display().holdShowUntil(holdEnd);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  display.holdEnd = FakeClock::now() + kHold;
+  FakeClock::current += kBeforeHold;
   EXPECT_EQ(PollKey(), "");
-  EXPECT_GE(Clock::now(), holdEnd);
-  Clock::time_point start = Clock::now();
+  EXPECT_EQ(FakeClock::now() - display.holdEnd, Clock::duration{}) << "the poll ended the hold";
   PacingLoop(500);
-  EXPECT_GT(run().pacing.deadline, start);
+  EXPECT_EQ(FakeClock::now() - display.holdEnd, kFrame - kBeforeHold);
 }
 
 // The Pause key holds the show at the next key poll, not in the middle of a

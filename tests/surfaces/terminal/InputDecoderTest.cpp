@@ -22,13 +22,15 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// All bytes at once, then as long a pause as any sequence waits.
+// All bytes at once, then nothing more to read for as long as any
+// sequence waits.
 std::vector<KeyStroke> Decode(const std::string& text) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point start{};
-  decoder.feed(Bytes(text), start, keys);
-  decoder.expire(start + kEscapeWait, keys);
+  MonotonicClock::time_point start{};
+  decoder.feed(Bytes(text), keys);
+  decoder.inputQuiet(start, keys);
+  decoder.inputQuiet(start + kEscapeWait, keys);
   EXPECT_FALSE(decoder.deadline().has_value());
   return Drain(keys);
 }
@@ -178,38 +180,61 @@ TEST(InputDecoderTest, AltGivesTheCodeOfTheKeyOfThatCharacter) {
 TEST(InputDecoderTest, AnEscWaitsForTheRestOfItsSequence) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point start{};
-  decoder.feed(Bytes("\x1b"), start, keys);
+  MonotonicClock::time_point start{};
+  decoder.feed(Bytes("\x1b"), keys);
+  decoder.inputQuiet(start, keys);
   ASSERT_EQ(decoder.deadline(), start + kEscapeWait);
-  decoder.expire(start + kEscapeWait - 1ms, keys);
+  decoder.inputQuiet(start + kEscapeWait - 1ms, keys);
   EXPECT_TRUE(keys.empty());
-  decoder.feed(Bytes("[1;5"), start + 20ms, keys);
-  decoder.expire(start + 30ms, keys);
+  decoder.feed(Bytes("[1;5"), keys);
+  EXPECT_FALSE(decoder.deadline().has_value()) << "a byte starts the wait again";
+  decoder.inputQuiet(start + 20ms, keys);
+  decoder.inputQuiet(start + 40ms, keys);
   EXPECT_TRUE(keys.empty());
-  decoder.feed(Bytes("C"), start + 40ms, keys);
+  decoder.feed(Bytes("C"), keys);
   EXPECT_EQ(Drain(keys), std::vector<KeyStroke>{Ext(116)});
   EXPECT_FALSE(decoder.deadline().has_value());
+}
+
+// The ESC that ends one read of a paste is followed by bytes that were
+// already waiting: they finish its sequence however late they are read,
+// and the wait for the rest counts only from when nothing more was waiting.
+TEST(InputDecoderTest, AnEscWaitsFromWhenNothingMoreWasWaiting) {
+  InputDecoder decoder;
+  KeyQueue keys;
+  MonotonicClock::time_point start{};
+  decoder.feed(Bytes("red\x1b"), keys);
+  Drain(keys);
+  EXPECT_FALSE(decoder.deadline().has_value()) << "no wait while bytes may be waiting";
+  decoder.feed(Bytes("[0m"), keys);
+  EXPECT_TRUE(keys.empty()) << "the rest of the sequence, read a second later";
+  decoder.feed(Bytes("\x1b"), keys);
+  decoder.inputQuiet(start + 1s, keys);
+  decoder.inputQuiet(start + 1s + kEscapeWait - 1ms, keys);
+  EXPECT_TRUE(keys.empty()) << "the wait began when nothing more was waiting";
+  decoder.inputQuiet(start + 1s + kEscapeWait, keys);
+  EXPECT_EQ(Drain(keys), std::vector<KeyStroke>{Chr(27)});
 }
 
 TEST(InputDecoderTest, AnUnfinishedSequenceEndsAtItsDeadlineWithoutKeys) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point start{};
-  decoder.feed(Bytes("\x1b[1;"), start, keys);
-  decoder.expire(start + kEscapeWait, keys);
+  MonotonicClock::time_point start{};
+  decoder.feed(Bytes("\x1b[1;"), keys);
+  decoder.inputQuiet(start, keys);
+  decoder.inputQuiet(start + kEscapeWait, keys);
   EXPECT_TRUE(keys.empty());
   EXPECT_FALSE(decoder.deadline().has_value());
-  decoder.feed(Bytes("A"), start + 2 * kEscapeWait, keys);
+  decoder.feed(Bytes("A"), keys);
   EXPECT_EQ(Drain(keys), std::vector<KeyStroke>{Chr('A')});
 }
 
 TEST(InputDecoderTest, AUtf8CharacterMaySpanTwoReads) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point start{};
-  decoder.feed(Bytes("\xe2\x96"), start, keys);
+  decoder.feed(Bytes("\xe2\x96"), keys);
   EXPECT_TRUE(keys.empty());
-  decoder.feed(Bytes("\x88"), start + 1ms, keys);
+  decoder.feed(Bytes("\x88"), keys);
   EXPECT_EQ(Drain(keys), std::vector<KeyStroke>{Chr(219)});
 }
 

@@ -175,14 +175,14 @@ TEST(SixelsTest, BandsOverTheOldPictureMakeTheNewOne) {
     IndexedPlane plane = RandomPlane(g.planeWidth, g.planeHeight, random);
     ChangedArea changed;
     changed.resize(g.planeWidth, g.planeHeight);
+    ChangedArea::Stamp shown = 0;
     SixelPicture sixels;
     sixels.layout(g.planeWidth, g.planeHeight, g.area, g.cellWidth, g.cellHeight);
-    std::vector<SixelImage> first = sixels.refresh(plane, palette, changed, false);
+    std::vector<SixelImage> first = sixels.refresh(plane, palette, changed.take(shown), false);
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(first.front().part, g.area);
     Decoded canvas = Decode(first.front().bytes);
     for (int round = 0; round < 20; ++round) {
-      changed.clear();
       // A few short runs of pixels, as a line leaves them.
       for (int run = 0; run < 2; ++run) {
         int y = static_cast<int>(random() % static_cast<unsigned>(g.planeHeight));
@@ -193,7 +193,7 @@ TEST(SixelsTest, BandsOverTheOldPictureMakeTheNewOne) {
         }
         changed.markSpan(y, left, right);
       }
-      for (const SixelImage& image : sixels.refresh(plane, palette, changed, false)) {
+      for (const SixelImage& image : sixels.refresh(plane, palette, changed.take(shown), false)) {
         int bandTop = image.part.top - g.area.top;
         int height = image.part.rows * g.cellHeight;
         bool last = bandTop + image.part.rows == g.area.rows;
@@ -220,35 +220,36 @@ TEST(SixelsTest, ARefreshSendsOnlyWhatChangedAndTheWholeWhereThatCostsLess) {
   sixels.layout(160, 100, area, 8, 15);
   ChangedArea changed;
   changed.resize(160, 100);
-  ASSERT_EQ(sixels.refresh(plane, palette, changed, false).size(), 1u);
+  ChangedArea::Stamp shown = 0;
+  ASSERT_EQ(sixels.refresh(plane, palette, changed.take(shown), false).size(), 1u);
 
-  changed.clear();
-  EXPECT_TRUE(sixels.refresh(plane, palette, changed, false).empty()) << "nothing changed";
+  EXPECT_TRUE(sixels.refresh(plane, palette, changed.take(shown), false).empty())
+      << "nothing changed";
 
   plane.at(100, 50) = 3;
   changed.mark(100, 50);
+  const ChangesSince marked = changed.take(shown);
   // What changed is known to a tile of the plane, which may reach a band
   // further.
-  std::vector<SixelImage> bands = sixels.refresh(plane, palette, changed, false);
+  std::vector<SixelImage> bands = sixels.refresh(plane, palette, marked, false);
   ASSERT_FALSE(bands.empty());
   int cells = 0;
   for (const SixelImage& band : bands) cells += band.part.rows * band.part.columns;
   EXPECT_LE(cells, area.rows * area.columns / 10);
-  EXPECT_EQ(sixels.refresh(plane, palette, changed, true).front().part, area) << "asked whole";
+  EXPECT_EQ(sixels.refresh(plane, palette, marked, true).front().part, area) << "asked whole";
   // Laid out again, as after a resize: the terminal shows none of it yet.
   sixels.layout(160, 100, area, 8, 15);
-  std::vector<SixelImage> anew = sixels.refresh(plane, palette, changed, false);
+  std::vector<SixelImage> anew = sixels.refresh(plane, palette, marked, false);
   ASSERT_EQ(anew.size(), 1u);
   EXPECT_EQ(anew.front().part, area);
 
   // Noise over every row costs more in bands than the last whole picture,
   // a flat one, did: the whole picture goes instead.
-  changed.clear();
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 160; ++x) plane.at(x, y) = static_cast<std::uint8_t>(random() % 16);
     changed.markSpan(y, 0, 160);
   }
-  std::vector<SixelImage> noisy = sixels.refresh(plane, palette, changed, false);
+  std::vector<SixelImage> noisy = sixels.refresh(plane, palette, changed.take(shown), false);
   ASSERT_EQ(noisy.size(), 1u);
   EXPECT_EQ(noisy.front().part, area);
 }

@@ -33,6 +33,13 @@ TEST(SymbolsTest, QuadrantPatternsGiveTheirSymbols) {
   for (const Case& c : cases) EXPECT_EQ(QuadrantSymbol(c.pattern), c.symbol) << c.pattern;
 }
 
+TEST(SymbolsTest, HalfBlockPatternsGiveTheirSymbols) {
+  EXPECT_EQ(HalfBlockSymbol(0), U' ');
+  EXPECT_EQ(HalfBlockSymbol(1), U'▀');
+  EXPECT_EQ(HalfBlockSymbol(2), U'▄');
+  EXPECT_EQ(HalfBlockSymbol(3), U'█');
+}
+
 TEST(SymbolsTest, ThePictureKeepsFourToThreeInTheMiddle) {
   struct Case {
     int rows;
@@ -107,36 +114,46 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ThinLineTest,
                                            std::tuple{SymbolSet::Sextants, 25, 80},
                                            std::tuple{SymbolSet::Sextants, 200, 400},
                                            std::tuple{SymbolSet::Quadrants, 50, 160},
-                                           std::tuple{SymbolSet::Quadrants, 25, 40}));
+                                           std::tuple{SymbolSet::Quadrants, 25, 40},
+                                           std::tuple{SymbolSet::HalfBlocks, 50, 160},
+                                           std::tuple{SymbolSet::HalfBlocks, 25, 80},
+                                           std::tuple{SymbolSet::HalfBlocks, 8, 20}));
 
-// Mapping again only over the changed pixels gives the grid a whole
-// mapping gives, at the grid sizes where cells cover fractions of pixels.
+// Mapping again only the cells over the changed pixels gives the grid a
+// whole mapping gives, at the grid sizes where cells cover fractions of
+// pixels: after lines drawn and erased, a pixel changed and changed back,
+// a tile marked where nothing changed, the last tile row's short tiles.
 TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
-  for (auto [rows, columns] : {std::pair{50, 160}, std::pair{25, 80}, std::pair{200, 400}}) {
-    IndexedPlane plane;
-    plane.resize(640, 350);
-    ChangedArea changed;
-    changed.resize(640, 350);
-    PictureArea area = FitPicture(rows, columns, 2.0);
-    SymbolMapper mapper;
-    mapper.layout(640, 350, area, SymbolSet::Sextants);
-    CellGrid partly;
-    partly.resize(rows, columns);
-    mapper.map(plane, StandardColours(), partly);
-    changed.clear();
-    for (int t = 0; t < 200; ++t) {
-      int x = 101 + t * 2;
-      int y = 37 + t;
-      plane.at(x, y) = 9;
-      changed.mark(x, y);
+  for (SymbolSet set : {SymbolSet::Sextants, SymbolSet::Quadrants, SymbolSet::HalfBlocks}) {
+    for (auto [rows, columns] : {std::pair{50, 160}, std::pair{25, 80}, std::pair{200, 400}}) {
+      IndexedPlane plane;
+      plane.resize(640, 350);
+      ChangedArea changed;
+      changed.resize(640, 350);
+      auto draw = [&](int x, int y, std::uint8_t colour) {
+        plane.at(x, y) = colour;
+        changed.mark(x, y);
+      };
+      for (int t = 0; t < 300; ++t) draw(20 + t * 2, 10 + t, static_cast<std::uint8_t>(1 + t % 3));
+      PictureArea area = FitPicture(rows, columns, 2.0);
+      SymbolMapper mapper;
+      mapper.layout(640, 350, area, set);
+      CellGrid partly;
+      partly.resize(rows, columns);
+      mapper.map(plane, StandardColours(), partly);
+      ChangedArea::Stamp mapped = changed.stamp();
+      for (int t = 0; t < 200; ++t) draw(101 + t * 2, 37 + t, 9);
+      for (int t = 0; t < 100; ++t) draw(20 + t * 2, 10 + t, 0);
+      draw(639, 349, 12);
+      draw(300, 5, 7);
+      draw(300, 5, 0);
+      changed.markRect({400, 300, 416, 308});
+      mapper.mapChanged(plane, StandardColours(), changed.since(mapped), partly);
+      CellGrid whole;
+      whole.resize(rows, columns);
+      mapper.map(plane, StandardColours(), whole);
+      EXPECT_TRUE(partly == whole) << static_cast<int>(set) << ": " << rows << " x " << columns;
     }
-    plane.at(639, 349) = 12;
-    changed.mark(639, 349);
-    mapper.mapChanged(plane, StandardColours(), changed.rectangles(), partly);
-    CellGrid whole;
-    whole.resize(rows, columns);
-    mapper.map(plane, StandardColours(), whole);
-    EXPECT_TRUE(partly == whole) << rows << " x " << columns;
   }
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "capture/picture/Picture.h"
 #include "platform/DisplayMemory.h"
 #include "platform/font/Font.h"
-#include "capture/picture/Picture.h"
 #include "surfaces/terminal/CellGrid.h"
 #include "surfaces/terminal/TerminalOutput.h"
 
@@ -38,9 +38,34 @@ TEST(TerminalOutputTest, WritesOnlyTheChangedCells) {
   after.at(1, 2) = Cell(U'A', 0x1E);
   after.at(1, 3) = Cell(U'B', 0x1E);
   after.at(2, 0) = Cell(U'C', 0x9E);
+  // A row's last cell alone.
+  after.at(0, 4) = Cell(U'D', 0x1E);
   EXPECT_EQ(Changes(before, after, ColourDepth::Sixteen),
-            "\x1b[2;3H\x1b[0;93;44mAB\x1b[3;1H\x1b[5mC");
+            "\x1b[1;5H\x1b[0;93;44mD\x1b[2;3HAB\x1b[3;1H\x1b[5mC");
   EXPECT_EQ(Changes(after, after, ColourDepth::Sixteen), "");
+}
+
+// Through tmux a picture (and every question about pictures) is wrapped in
+// tmux's passthrough with its escapes doubled; the cursor is placed, tmux
+// made to draw there, and put back after the picture moved it.
+TEST(TerminalOutputTest, PicturesThroughTmuxAreWrappedInItsPassthrough) {
+  const std::string sixel = "\x1bP0;1;0q#1~\x1b\\";
+  TerminalOutput direct(ColourDepth::Sixteen);
+  direct.image(2, 0, sixel);
+  EXPECT_EQ(direct.bytes(), "\x1b[3;1H" + sixel);
+
+  TerminalOutput tmux(ColourDepth::Sixteen, ImageRoute::ThroughTmux);
+  tmux.image(2, 0, sixel);
+  EXPECT_EQ(tmux.bytes(),
+            "\x1b[3;1H\x1b[0m\x1b[1X\x1bPtmux;\x1b\x1b"
+            "7\x1b\x1bP0;1;0q#1~\x1b\x1b\\\x1b\x1b"
+            "8\x1b\\");
+  tmux.clearBytes();
+  tmux.deleteImages();
+  EXPECT_EQ(tmux.bytes(), "\x1bPtmux;\x1b\x1b_Ga=d,d=A\x1b\x1b\\\x1b\\");
+  tmux.clearBytes();
+  tmux.askTerminal(false, true);
+  EXPECT_EQ(tmux.bytes(), "\x1bPtmux;\x1b\x1b[>q\x1b\x1b[16t\x1b\x1b[c\x1b\\");
 }
 
 struct StyleCase {

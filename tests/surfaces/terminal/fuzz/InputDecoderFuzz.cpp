@@ -8,13 +8,13 @@
 #include "surfaces/terminal/InputDecoder.h"
 
 using orbivane::platform::KeyQueue;
-using orbivane::platform::terminal::DecoderClock;
+using orbivane::platform::MonotonicClock;
 using orbivane::platform::terminal::InputDecoder;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   InputDecoder decoder;
   KeyQueue keys;
-  DecoderClock::time_point now{};
+  MonotonicClock::time_point now{};
   // Each chunk: a length byte, a pause byte (milliseconds), then the bytes.
   std::size_t at = 0;
   while (at + 2 <= size) {
@@ -22,13 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto pause = std::chrono::milliseconds(data[at + 1] % 64u);
     at += 2;
     length = length < size - at ? length : size - at;
-    decoder.feed({data + at, length}, now, keys);
+    decoder.feed({data + at, length}, keys);
     at += length;
     now += pause;
-    decoder.expire(now, keys);
+    decoder.inputQuiet(now, keys);
     if (auto deadline = decoder.deadline(); deadline && *deadline <= now) std::abort();
   }
-  decoder.expire(now + std::chrono::hours(1), keys);
+  decoder.inputQuiet(now, keys);
+  decoder.inputQuiet(now + std::chrono::hours(1), keys);
   if (decoder.deadline()) std::abort();
   while (auto key = keys.pop()) {
     if (key->character == 0 && key->scan == 0) std::abort();
