@@ -53,7 +53,7 @@ export function pageSession(name) {
 
 // Opens the page with the given query in a new context of the given kind and
 // waits for its first picture (unless told it will have none). page.faults
-// collects the exceptions the page raised.
+// collects the exceptions the page raised and the files it asked for in vain.
 export async function openPage(browser, url, query = '', kind = DESKTOP, picture = true) {
   return openPageIn(await browser.newContext(kind), url + query, picture);
 }
@@ -64,6 +64,9 @@ export async function openPageIn(context, url, picture = true) {
   page.on('pageerror', (error) => {
     page.faults.push(error.message);
     console.error('page error:', error.message);
+  });
+  page.on('response', (response) => {
+    if (response.status() >= 400) page.faults.push(`${response.status()} ${response.url()}`);
   });
   await page.goto(url);
   if (picture) await waitForPicture(page);

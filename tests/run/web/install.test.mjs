@@ -47,6 +47,12 @@ test('the manifest is read without errors and names the app, its icons and its c
     }, icon.src);
     assert.equal(`${size[0]}x${size[1]}`, icon.sizes, `${icon.src} is as large as it says`);
   }
+  const missing = await page.evaluate(async () => {
+    const links = [...document.querySelectorAll('link[href]')].map((link) => link.href);
+    const found = await Promise.all(links.map(async (href) => (await fetch(href)).ok));
+    return links.filter((_, at) => !found[at]);
+  });
+  assert.deepEqual(missing, [], 'the page\'s icons and manifest are there');
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
   await closePage(page);
