@@ -255,6 +255,7 @@ std::optional<std::pair<int, int>> SymbolMapper::takeChanges(const IndexedPlane&
 
 void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
                               const ChangedArea& changed, CellGrid& grid) {
+  remapped_.clear();
   if (columnSpans_.empty() || plane.width() != planeWidth_ || plane.height() != planeHeight_ ||
       mapped_.size() != plane.bytes().size() || changed.width() != planeWidth_ ||
       changed.height() != planeHeight_) {
@@ -288,12 +289,14 @@ void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
   });
   int rows = std::min(area_.rows, grid.rows() - area_.top);
   int columns = std::min(area_.columns, grid.columns() - area_.left);
+  std::sort(candidates_.begin(), candidates_.end());
   for (int cell : candidates_) {
     isCandidate_[static_cast<std::size_t>(cell)] = 0;
     int row = cell / area_.columns;
     int column = cell % area_.columns;
     if (row < rows && column < columns) {
       grid.at(area_.top + row, area_.left + column) = mapCell(plane, palette, row, column);
+      remapped_.push_back((area_.top + row) * grid.columns() + area_.left + column);
     }
   }
 }

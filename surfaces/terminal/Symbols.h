@@ -54,6 +54,9 @@ class SymbolMapper {
   // line crossing it covers several cells the line misses.
   void mapChanged(const IndexedPlane& plane, const Palette& palette, const ChangedArea& changed,
                   CellGrid& grid);
+  // The cells of the grid the last mapChanged() mapped again, as row *
+  // columns + column in ascending order: the only ones it may have changed.
+  const std::vector<int>& remapped() const { return remapped_; }
 
  private:
   struct Span {
@@ -92,6 +95,7 @@ class SymbolMapper {
   // The cells a mapChanged() looks at, and which of the area's are among them.
   std::vector<int> candidates_;
   std::vector<std::uint8_t> isCandidate_;
+  std::vector<int> remapped_;
 };
 
 }  // namespace orbivane::platform::terminal

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -141,6 +142,7 @@ TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
       CellGrid partly;
       partly.resize(rows, columns);
       mapper.map(plane, StandardColours(), partly);
+      CellGrid shown = partly;
       changed.clear();
       for (int t = 0; t < 200; ++t) draw(101 + t * 2, 37 + t, 9);
       for (int t = 0; t < 100; ++t) draw(20 + t * 2, 10 + t, 0);
@@ -153,6 +155,12 @@ TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
       whole.resize(rows, columns);
       mapper.map(plane, StandardColours(), whole);
       EXPECT_TRUE(partly == whole) << static_cast<int>(set) << ": " << rows << " x " << columns;
+      // Drawing only the cells mapped again, in the grid's order, brings
+      // the terminal up to it.
+      EXPECT_TRUE(std::ranges::is_sorted(mapper.remapped()));
+      TerminalOutput output(ColourDepth::TrueColour);
+      DrawChangesAt(shown, partly, mapper.remapped(), output);
+      EXPECT_TRUE(shown == whole) << static_cast<int>(set) << ": " << rows << " x " << columns;
     }
   }
 }
