@@ -187,5 +187,19 @@ TEST(SymbolsTest, TheBackgroundIsColourZeroWhereACellHasIt) {
   EXPECT_EQ(grid.at(0, 1).symbol, U' ');
 }
 
+// Where parts outnumber pixels, a pixel row lies in two part rows and shows
+// in both: two pixel rows over the three part rows of a sextant cell.
+TEST(SymbolsTest, APixelInTwoPartsShowsInBoth) {
+  IndexedPlane plane;
+  plane.resize(2, 2);
+  plane.at(0, 0) = 4;
+  SymbolMapper mapper;
+  mapper.layout(2, 2, {0, 0, 1, 1}, SymbolSet::Sextants);
+  CellGrid grid;
+  grid.resize(1, 1);
+  mapper.map(plane, StandardColours(), grid);
+  EXPECT_EQ(grid.at(0, 0).symbol, SextantSymbol(0b000101));
+}
+
 }  // namespace
 }  // namespace orbivane::platform::terminal
