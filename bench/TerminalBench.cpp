@@ -55,10 +55,15 @@ struct SymbolTerminal {
     shown.resize(rows, columns);
     next = shown;
   }
-  // Writes the changed cells, counting their bytes.
-  void draw() {
+  // Writes the changed cells, counting their bytes: anywhere, or only
+  // among those mapped again.
+  void draw(const std::vector<int>* remapped = nullptr) {
     output.clearBytes();
-    DrawChanges(shown, next, output);
+    if (remapped != nullptr) {
+      DrawChangesAt(shown, next, *remapped, output);
+    } else {
+      DrawChanges(shown, next, output);
+    }
     bytes += static_cast<double>(output.bytes().size());
   }
   SymbolMapper mapper;
@@ -112,7 +117,7 @@ void BM_SymbolChangedRefresh(benchmark::State& state) {
     state.ResumeTiming();
     terminal.mapper.mapChanged(show.memory().plane, palette, show.memory().changed.since(mapped),
                                terminal.next);
-    terminal.draw();
+    terminal.draw(&terminal.mapper.remapped());
   }
   state.counters["bytes_per_refresh"] = terminal.bytes / static_cast<double>(state.iterations());
 }

@@ -15,6 +15,19 @@ void CellGrid::resize(int rows, int columns) {
   cells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), {});
 }
 
+namespace {
+
+void DrawCell(CellGrid& shown, const CellGrid& next, int row, int column, TerminalOutput& output) {
+  const TerminalCell& wanted = next.at(row, column);
+  TerminalCell& current = shown.at(row, column);
+  if (current == wanted) return;
+  output.moveTo(row, column);
+  output.cell(wanted);
+  current = wanted;
+}
+
+}  // namespace
+
 void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output) {
   static_assert(std::has_unique_object_representations_v<TerminalCell>,
                 "equal cells are equal bytes");
@@ -23,13 +36,15 @@ void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output) 
     // Most rows did not change: one comparison of their bytes tells.
     if (std::memcmp(&shown.at(row, 0), &next.at(row, 0), rowBytes) == 0) continue;
     for (int column = 0; column < next.columns(); ++column) {
-      const TerminalCell& wanted = next.at(row, column);
-      TerminalCell& current = shown.at(row, column);
-      if (current == wanted) continue;
-      output.moveTo(row, column);
-      output.cell(wanted);
-      current = wanted;
+      DrawCell(shown, next, row, column, output);
     }
+  }
+}
+
+void DrawChangesAt(CellGrid& shown, const CellGrid& next, std::span<const int> cells,
+                   TerminalOutput& output) {
+  for (int cell : cells) {
+    DrawCell(shown, next, cell / next.columns(), cell % next.columns(), output);
   }
 }
 

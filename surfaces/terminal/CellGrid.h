@@ -4,6 +4,7 @@
 // a refresh fills, and the bytes that turn the grid shown before into it.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/DisplayMemory.h"
@@ -47,6 +48,10 @@ class CellGrid {
 // The cells of next that differ from shown, written to output; shown
 // becomes next. Both grids have the same size.
 void DrawChanges(CellGrid& shown, const CellGrid& next, TerminalOutput& output);
+// The same for a next that differs from shown only in cells, given as
+// row * columns + column in ascending order: only those are compared.
+void DrawChangesAt(CellGrid& shown, const CellGrid& next, std::span<const int> cells,
+                   TerminalOutput& output);
 
 // A text attribute's colours and blink in a palette of sixteen.
 CellStyle StyleOfAttribute(std::uint8_t attribute, const Palette& palette);

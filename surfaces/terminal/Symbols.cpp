@@ -12,6 +12,30 @@ namespace {
 
 constexpr char32_t kFullBlock = U'\u2588';
 
+// Whether the pixels [begin, end) of a row of width pixels are told all of
+// colour 0 by one word: a run of at most eight, as a thin line leaves most
+// of a cell's rows.
+bool SurelyBlank(const std::uint8_t* pixels, int begin, int end, int width) {
+  int length = end - begin;
+  if (std::endian::native != std::endian::little || length <= 0 || length > 8 ||
+      begin + 8 > width) {
+    return false;
+  }
+  std::uint64_t word = 0;
+  std::memcpy(&word, pixels + begin, 8);
+  std::uint64_t mask = 0x0F0F0F0F0F0F0F0F;
+  if (length < 8) mask &= (std::uint64_t{1} << (length * 8)) - 1;
+  return (word & mask) == 0;
+}
+
+// The colours of the pixels [begin, end) of a row of width pixels, as bits.
+unsigned RunColours(const std::uint8_t* pixels, int begin, int end, int width) {
+  if (SurelyBlank(pixels, begin, end, width)) return 1u;
+  unsigned colours = 0;
+  for (int x = begin; x < end; ++x) colours |= 1u << (pixels[x] & 0x0Fu);
+  return colours;
+}
+
 }  // namespace
 
 PictureArea FitPicture(int rows, int columns, double cellAspect) {
@@ -89,9 +113,17 @@ void SymbolMapper::layout(int planeWidth, int planeHeight, PictureArea area, Sym
   rowCells_.clear();
   for (int y = 0; y < planeHeight; ++y)
     rowCells_.push_back(CellsOver(rowSpans_, partRows_, y, y + 1));
+  partitioned_ = area.columns * partColumns_ <= planeWidth && area.rows * partRows_ <= planeHeight;
+  partRowOf_.assign(static_cast<std::size_t>(planeHeight), 0);
+  for (std::size_t part = 0; part < rowSpans_.size(); ++part) {
+    for (int y = rowSpans_[part].begin; y < rowSpans_[part].end; ++y) {
+      partRowOf_[static_cast<std::size_t>(y)] = static_cast<int>(part) % partRows_;
+    }
+  }
   mapped_.clear();
   isCandidate_.assign(static_cast<std::size_t>(area.rows) * static_cast<std::size_t>(area.columns),
                       0);
+  rowHasCandidates_.assign(static_cast<std::size_t>(area.rows), 0);
 }
 
 template <typename Visit>
@@ -106,34 +138,53 @@ void SymbolMapper::forEachPart(int row, int column, Visit visit) const {
   }
 }
 
+unsigned SymbolMapper::colourParts(const IndexedPlane& plane, int row, int column,
+                                   std::array<unsigned, 6>& parts) const {
+  unsigned present = 0;
+  if (!partitioned_) {
+    forEachPart(row, column, [&](int part, const Span& rows, const Span& columns) {
+      unsigned colours = 0;
+      for (int y = rows.begin; y < rows.end; ++y) {
+        colours |= RunColours(plane.row(y).data(), columns.begin, columns.end, planeWidth_);
+      }
+      parts[static_cast<std::size_t>(part)] = colours;
+      present |= colours;
+    });
+    return present;
+  }
+  // Each pixel in one part: the cell's rows, each split where its second
+  // part column starts.
+  int left = columnSpans_[static_cast<std::size_t>(column * partColumns_)].begin;
+  int split = columnSpans_[static_cast<std::size_t>(column * partColumns_)].end;
+  int right = columnSpans_[static_cast<std::size_t>((column + 1) * partColumns_ - 1)].end;
+  int top = rowSpans_[static_cast<std::size_t>(row * partRows_)].begin;
+  int bottom = rowSpans_[static_cast<std::size_t>((row + 1) * partRows_ - 1)].end;
+  auto second = static_cast<std::size_t>(partColumns_ - 1);
+  for (int y = top; y < bottom; ++y) {
+    const std::uint8_t* pixel = plane.row(y).data();
+    unsigned* rowParts = parts.data() + partRowOf_[static_cast<std::size_t>(y)] * partColumns_;
+    rowParts[0] |= RunColours(pixel, left, split, planeWidth_);
+    rowParts[second] |= RunColours(pixel, split, right, planeWidth_);
+  }
+  for (unsigned colours : parts) present |= colours;
+  return present;
+}
+
+void SymbolMapper::countColours(const IndexedPlane& plane, int row, int column,
+                                std::array<int, 16>& counts) const {
+  // Pixels in two parts, where parts outnumber pixels, count in both.
+  forEachPart(row, column, [&](int, const Span& rows, const Span& columns) {
+    for (int y = rows.begin; y < rows.end; ++y) {
+      const std::uint8_t* pixel = plane.row(y).data();
+      for (int x = columns.begin; x < columns.end; ++x) ++counts[pixel[x] & 0x0Fu];
+    }
+  });
+}
+
 TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& palette, int row,
                                    int column) const {
   std::array<unsigned, 6> partColours{};
-  unsigned present = 0;
-  // A part's row of at most eight pixels of colour 0 (a thin line leaves
-  // most of them so) is told by one word.
-  forEachPart(row, column, [&](int part, const Span& rows, const Span& columns) {
-    unsigned colours = 0;
-    int width = columns.end - columns.begin;
-    bool wordFits = std::endian::native == std::endian::little && width <= 8 &&
-                    columns.begin + 8 <= planeWidth_;
-    std::uint64_t mask = 0x0F0F0F0F0F0F0F0F;
-    if (wordFits && width < 8) mask &= (std::uint64_t{1} << (width * 8)) - 1;
-    for (int y = rows.begin; y < rows.end; ++y) {
-      const std::uint8_t* pixel = plane.row(y).data();
-      if (wordFits) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, pixel + columns.begin, 8);
-        if ((word & mask) == 0) {
-          colours |= 1u;
-          continue;
-        }
-      }
-      for (int x = columns.begin; x < columns.end; ++x) colours |= 1u << (pixel[x] & 0x0Fu);
-    }
-    partColours[static_cast<std::size_t>(part)] = colours;
-    present |= colours;
-  });
+  unsigned present = colourParts(plane, row, column, partColours);
 
   // Most cells hold one colour, or colour 0 and one other: only the rest
   // need their colours counted.
@@ -147,12 +198,7 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
     foreground = static_cast<unsigned>(std::countr_zero(others));
   } else {
     std::array<int, 16> counts{};
-    forEachPart(row, column, [&](int, const Span& rows, const Span& columns) {
-      for (int y = rows.begin; y < rows.end; ++y) {
-        const std::uint8_t* pixel = plane.row(y).data();
-        for (int x = columns.begin; x < columns.end; ++x) ++counts[pixel[x] & 0x0Fu];
-      }
-    });
+    countColours(plane, row, column, counts);
     auto mostFrequent = [&counts](unsigned except) {
       unsigned best = 0;
       int bestCount = -1;
@@ -211,14 +257,11 @@ std::pair<int, int> SymbolMapper::CellsOver(const std::vector<Span>& spans, int 
 void SymbolMapper::addCandidates(std::pair<int, int> rows, std::pair<int, int> columns) {
   int lastRow = std::min(rows.second, area_.rows - 1);
   int lastColumn = std::min(columns.second, area_.columns - 1);
+  if (columns.first > lastColumn) return;
   for (int row = rows.first; row <= lastRow; ++row) {
-    for (int column = columns.first; column <= lastColumn; ++column) {
-      int cell = row * area_.columns + column;
-      std::uint8_t& candidate = isCandidate_[static_cast<std::size_t>(cell)];
-      if (candidate != 0) continue;
-      candidate = 1;
-      candidates_.push_back(cell);
-    }
+    rowHasCandidates_[static_cast<std::size_t>(row)] = 1;
+    std::uint8_t* flags = isCandidate_.data() + static_cast<std::ptrdiff_t>(row) * area_.columns;
+    std::fill(flags + columns.first, flags + lastColumn + 1, std::uint8_t{1});
   }
 }
 
@@ -255,12 +298,12 @@ std::optional<std::pair<int, int>> SymbolMapper::takeChanges(const IndexedPlane&
 
 void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
                               const ChangesSince& changed, CellGrid& grid) {
+  remapped_.clear();
   if (columnSpans_.empty() || plane.width() != planeWidth_ || plane.height() != planeHeight_ ||
       mapped_.size() != plane.bytes().size() || changed.width() != planeWidth_ ||
       changed.height() != planeHeight_) {
     return;
   }
-  candidates_.clear();
   changed.forEachTile([&](int tileColumn, int tileRow) {
     int left = tileColumn * ChangedArea::kTileWidth;
     int right = std::min(left + ChangedArea::kTileWidth, planeWidth_);
@@ -286,14 +329,19 @@ void SymbolMapper::mapChanged(const IndexedPlane& plane, const Palette& palette,
     }
     flush();
   });
+  // The candidates in the grid's order, each flag cleared as it is taken.
   int rows = std::min(area_.rows, grid.rows() - area_.top);
   int columns = std::min(area_.columns, grid.columns() - area_.left);
-  for (int cell : candidates_) {
-    isCandidate_[static_cast<std::size_t>(cell)] = 0;
-    int row = cell / area_.columns;
-    int column = cell % area_.columns;
-    if (row < rows && column < columns) {
+  for (int row = 0; row < area_.rows; ++row) {
+    if (rowHasCandidates_[static_cast<std::size_t>(row)] == 0) continue;
+    rowHasCandidates_[static_cast<std::size_t>(row)] = 0;
+    std::uint8_t* flags = isCandidate_.data() + static_cast<std::ptrdiff_t>(row) * area_.columns;
+    for (int column = 0; column < area_.columns; ++column) {
+      if (flags[column] == 0) continue;
+      flags[column] = 0;
+      if (row >= rows || column >= columns) continue;
       grid.at(area_.top + row, area_.left + column) = mapCell(plane, palette, row, column);
+      remapped_.push_back((area_.top + row) * grid.columns() + area_.left + column);
     }
   }
 }

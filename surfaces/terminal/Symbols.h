@@ -6,6 +6,7 @@
 // display memory: sixteen exact colours, colour 0 the background, and lines
 // one pixel thin that must stay visible when a part covers several pixels.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -54,6 +55,9 @@ class SymbolMapper {
   // line crossing it covers several cells the line misses.
   void mapChanged(const IndexedPlane& plane, const Palette& palette, const ChangesSince& changed,
                   CellGrid& grid);
+  // The cells of the grid the last mapChanged() mapped again, as row *
+  // columns + column in ascending order: the only ones it may have changed.
+  const std::vector<int>& remapped() const { return remapped_; }
 
  private:
   struct Span {
@@ -67,6 +71,11 @@ class SymbolMapper {
   // visit(part, rows, columns) for each part of the cell, numbered row by row.
   template <typename Visit>
   void forEachPart(int row, int column, Visit visit) const;
+  // The colours in each part of the cell, and in the cell.
+  unsigned colourParts(const IndexedPlane& plane, int row, int column,
+                       std::array<unsigned, 6>& parts) const;
+  void countColours(const IndexedPlane& plane, int row, int column,
+                    std::array<int, 16>& counts) const;
   TerminalCell mapCell(const IndexedPlane& plane, const Palette& palette, int row,
                        int column) const;
   // The first and last pixel of [left, right) in row y that differ from
@@ -84,14 +93,19 @@ class SymbolMapper {
   int partColumns_ = 2;
   std::vector<Span> columnSpans_;  // one per part column of the area
   std::vector<Span> rowSpans_;     // one per part row of the area
+  // Parts no more than pixels, so each pixel lies in one part; then the
+  // part row within its cell of each pixel row.
+  bool partitioned_ = false;
+  std::vector<int> partRowOf_;
   // The cells [first, last] over each pixel column and row of the plane.
   std::vector<std::pair<int, int>> columnCells_;
   std::vector<std::pair<int, int>> rowCells_;
   // The plane's pixels as the grid shows them.
   std::vector<std::uint8_t> mapped_;
-  // The cells a mapChanged() looks at, and which of the area's are among them.
-  std::vector<int> candidates_;
+  // Which of the area's cells a mapChanged() is to map, and which rows hold any.
   std::vector<std::uint8_t> isCandidate_;
+  std::vector<std::uint8_t> rowHasCandidates_;
+  std::vector<int> remapped_;
 };
 
 }  // namespace orbivane::platform::terminal

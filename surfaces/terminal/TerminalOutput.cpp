@@ -121,9 +121,19 @@ void TerminalOutput::appendColour(Rgb colour, bool background) {
     appendNumber(colour.blue);
     return;
   }
-  int number = TerminalColourNumber(NearestStandardColour(colour));
+  int number = standardNumber(colour);
   int base = background ? 40 : 30;
   appendNumber(number < 8 ? base + number : base + 60 + number - 8);
+}
+
+int TerminalOutput::standardNumber(Rgb colour) {
+  for (const auto& [known, number] : recentColours_) {
+    if (number >= 0 && known == colour) return number;
+  }
+  int number = TerminalColourNumber(NearestStandardColour(colour));
+  recentColours_[nextRecent_] = {colour, number};
+  nextRecent_ = (nextRecent_ + 1) % recentColours_.size();
+  return number;
 }
 
 void TerminalOutput::moveTo(int row, int column) {

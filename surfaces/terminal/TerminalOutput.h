@@ -5,9 +5,11 @@
 // which are never control codes. A refresh collects its bytes in one
 // TerminalOutput and writes them at once.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "capture/picture/Picture.h"
 
@@ -101,6 +103,9 @@ class TerminalOutput {
   void picture(std::string_view sequence);
   void appendNumber(int value);
   void appendColour(Rgb colour, bool background);
+  // The SGR number of the nearest standard colour; a picture has few
+  // colours, so the last few are kept.
+  int standardNumber(Rgb colour);
 
   ColourDepth depth_;
   ImageRoute route_;
@@ -111,6 +116,8 @@ class TerminalOutput {
   int row_ = 0;
   int column_ = 0;
   int width_ = 1 << 16;
+  std::array<std::pair<Rgb, int>, 4> recentColours_{{{{}, -1}, {{}, -1}, {{}, -1}, {{}, -1}}};
+  std::size_t nextRecent_ = 0;
 };
 
 }  // namespace orbivane::platform::terminal

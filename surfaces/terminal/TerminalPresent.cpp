@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "capture/picture/Picture.h"
 #include "platform/font/Font.h"
@@ -99,6 +100,8 @@ void TerminalSurface::presentCells(const ChangesSince& changed) {
   const DisplayMemory& memory = *memory_;
   CellStyle margin = MarginStyle(capabilities_.depth);
   MarginNote wanted = note();
+  // Where the grid may differ from the terminal's, when not anywhere.
+  const std::vector<int>* changedCells = nullptr;
   if (!fitsScreen()) {
     MapSizeNotice(SmallestTerminalFor(memory), next_, capabilities_.depth);
     symbolsMapped_ = false;
@@ -116,13 +119,15 @@ void TerminalSurface::presentCells(const ChangesSince& changed) {
       symbols_.layout(width, height, area, set);
       mapAll = true;
     }
-    // Only the cells over changed pixels are mapped again: mapping is the
-    // dearest part of a refresh.
+    // Only the cells over changed pixels are mapped again, and only they
+    // compared with what the terminal shows: mapping is the dearest part
+    // of a refresh, and comparing every cell the next.
     if (mapAll) {
       symbols_.map(memory.plane, palette, next_, margin);
       PlaceMarginNote(wanted, area, next_, capabilities_.depth);
     } else {
       symbols_.mapChanged(memory.plane, palette, changed, next_);
+      changedCells = &symbols_.remapped();
     }
     symbolsMapped_ = true;
     mappedPalette_ = palette;
@@ -133,7 +138,11 @@ void TerminalSurface::presentCells(const ChangesSince& changed) {
                     capabilities_.depth);
     symbolsMapped_ = false;
   }
-  DrawChanges(shown_, next_, output_);
+  if (changedCells != nullptr) {
+    DrawChangesAt(shown_, next_, *changedCells, output_);
+  } else {
+    DrawChanges(shown_, next_, output_);
+  }
 }
 
 void TerminalSurface::presentImage(const ChangesSince& changed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -142,6 +143,7 @@ TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
       partly.resize(rows, columns);
       mapper.map(plane, StandardColours(), partly);
       ChangedArea::Stamp mapped = changed.stamp();
+      CellGrid shown = partly;
       for (int t = 0; t < 200; ++t) draw(101 + t * 2, 37 + t, 9);
       for (int t = 0; t < 100; ++t) draw(20 + t * 2, 10 + t, 0);
       draw(639, 349, 12);
@@ -153,6 +155,12 @@ TEST(SymbolsTest, MappingOnlyTheChangedCellsGivesTheWholeMapping) {
       whole.resize(rows, columns);
       mapper.map(plane, StandardColours(), whole);
       EXPECT_TRUE(partly == whole) << static_cast<int>(set) << ": " << rows << " x " << columns;
+      // Drawing only the cells mapped again, in the grid's order, brings
+      // the terminal up to it.
+      EXPECT_TRUE(std::ranges::is_sorted(mapper.remapped()));
+      TerminalOutput output(ColourDepth::TrueColour);
+      DrawChangesAt(shown, partly, mapper.remapped(), output);
+      EXPECT_TRUE(shown == whole) << static_cast<int>(set) << ": " << rows << " x " << columns;
     }
   }
 }
@@ -177,6 +185,20 @@ TEST(SymbolsTest, TheBackgroundIsColourZeroWhereACellHasIt) {
   // Every part with a colour other than 0 is set: all but the bottom left.
   EXPECT_EQ(cell.symbol, SextantSymbol(0b101111));
   EXPECT_EQ(grid.at(0, 1).symbol, U' ');
+}
+
+// Where parts outnumber pixels, a pixel row lies in two part rows and shows
+// in both: two pixel rows over the three part rows of a sextant cell.
+TEST(SymbolsTest, APixelInTwoPartsShowsInBoth) {
+  IndexedPlane plane;
+  plane.resize(2, 2);
+  plane.at(0, 0) = 4;
+  SymbolMapper mapper;
+  mapper.layout(2, 2, {0, 0, 1, 1}, SymbolSet::Sextants);
+  CellGrid grid;
+  grid.resize(1, 1);
+  mapper.map(plane, StandardColours(), grid);
+  EXPECT_EQ(grid.at(0, 0).symbol, SextantSymbol(0b000101));
 }
 
 }  // namespace
