@@ -11,17 +11,21 @@ start_xvfb() {
   shift
   Xvfb -displayfd 3 "$@" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
   server=$!
+  # The number is whole once its line ends: read fails until then, so a
+  # server caught half-way through writing "12" is not taken for display 1.
+  local number=
   for _ in $(seq 100); do
-    [ -s "$folder/display" ] && break
+    IFS= read -r number <"$folder/display" && break
+    number=
     kill -0 "$server" 2>/dev/null || break
     sleep 0.1
   done
-  if [ ! -s "$folder/display" ]; then
+  if [ -z "$number" ]; then
     echo "cannot start Xvfb:" >&2
     cat "$folder/xvfb.log" >&2
     exit 1
   fi
-  export DISPLAY=":$(tr -d '[:space:]' <"$folder/display")"
+  export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
 }
 
