@@ -4,6 +4,7 @@
 // fresh browser context each time, and during the show the processor time
 // of the whole browser (every process) and of the page's main thread (CDP's
 // TaskDuration); then the page's title screen alone. Medians over rounds.
+// First, what the page weighs as a server compressing it would send it.
 //
 //   node bench/web-measure.mjs build/test/tests/run/web [seconds] [rounds]
 // once the page's tests have run: that folder holds the page they built and
@@ -11,6 +12,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const tests = resolve(process.argv[2] ?? 'build/test/tests/run/web');
 const seconds = Number(process.argv[3] ?? 10);
@@ -46,6 +48,16 @@ const median = (values) => {
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+
+const pageFiles = ['index.html', 'orbivane.js', 'orbivane.wasm', 'service-worker.js',
+                   'manifest.webmanifest'];
+const weights = pageFiles.map((name) => {
+  const bytes = readFileSync(join(tests, 'page', name));
+  return { name, bytes: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+});
+console.log(weights.map((w) => `${w.name} ${w.bytes} B (${w.gzipped} gzipped)`).join(', '));
+const kilobytes = weights.reduce((sum, w) => sum + w.gzipped, 0) / 1024;
+console.log(`page weight, gzip -9: ${kilobytes.toFixed(1)} KB\n`);
 
 const server = await servePage(join(tests, 'page'));
 const floorServer = await servePage(dirname(fileURLToPath(import.meta.url)));
