@@ -95,7 +95,7 @@ void AppendTerm(std::string& out, const std::string& term, std::string_view expl
 
 std::string Spelled(const DescribedOption& option) {
   std::string spelled = "--" + std::string(option.name);
-  if (!option.words.value.empty()) spelled += "=" + std::string(option.words.value);
+  if (!option.words.value.empty()) spelled.append("=").append(option.words.value);
   return spelled;
 }
 

@@ -94,7 +94,7 @@ std::string Synopsis() {
       separator = "|\n";
       continue;
     }
-    if (!option.words.value.empty()) spelled += "=" + Escaped(option.words.value);
+    if (!option.words.value.empty()) spelled.append("=").append(Escaped(option.words.value));
     out += ".OP " + spelled + "\n";
   }
   return out + alone + ".YS\n";
