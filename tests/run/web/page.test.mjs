@@ -132,34 +132,43 @@ test('the buttons: full screen, keys still reach the program', async () => {
 });
 
 // An animation frame of the show changes the tiles of a few segments, about
-// 20,000 pixels. The rows from the first changed to the last come to about
-// 145,000, a box around all of them to 84,000; frames three times as far
-// apart, on a slow machine, stay under 60,000 in tiles.
+// 20,000 pixels, a seventh of the whole rows from the first changed to the
+// last. However many of the program's frames a slow machine runs between
+// two animation frames, the tiles stay a small part of those rows.
 test('during the show each animation frame puts only the tiles that changed', async () => {
   const context = await session.browser.newContext(DESKTOP);
   await context.addInitScript(() => {
-    const puts = { frames: 0, pixels: 0 };
+    const puts = { pixels: 0, rows: 0 };
     window.orbivanePuts = puts;
+    let top = Infinity;
+    let bottom = -Infinity;
+    let width = 0;
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
-      puts.pixels += dirty.length === 4 ? dirty[2] * dirty[3] : image.width * image.height;
+      const [left, above, across, down] = dirty.length === 4 ? dirty : [0, 0, image.width, image.height];
+      puts.pixels += across * down;
+      top = Math.min(top, y + above);
+      bottom = Math.max(bottom, y + above + down);
+      width = image.width;
       return put.call(this, image, x, y, ...dirty);
     };
-    const countFrames = () => requestAnimationFrame(() => {
-      puts.frames++;
-      countFrames();
+    const endFrame = () => requestAnimationFrame(() => {
+      if (bottom > top) puts.rows += width * (bottom - top);
+      top = Infinity;
+      bottom = -Infinity;
+      endFrame();
     });
-    countFrames();
+    endFrame();
   });
   const page = await openPageIn(context, session.server.url);
   await page.keyboard.press('x');
   await page.waitForTimeout(1000);
-  await page.evaluate(() => Object.assign(window.orbivanePuts, { frames: 0, pixels: 0 }));
+  await page.evaluate(() => Object.assign(window.orbivanePuts, { pixels: 0, rows: 0 }));
   await page.waitForTimeout(2000);
-  const { frames, pixels } = await page.evaluate(() => window.orbivanePuts);
+  const { pixels, rows } = await page.evaluate(() => window.orbivanePuts);
   await closePage(page);
-  assert.ok(frames > 0 && pixels > 0, 'the show was put');
-  assert.ok(pixels / frames < 60_000, `${(pixels / frames).toFixed(0)} pixels a frame`);
+  assert.ok(pixels > 0, 'the show was put');
+  assert.ok(pixels < rows / 3, `${pixels} pixels put of ${rows} in the rows they span`);
 });
 
 // The page's visibility as the program sees it.
