@@ -73,8 +73,10 @@ export async function openPageIn(context, url, picture = true) {
   return page;
 }
 
+// The first picture, and the panel, which beside it is laid out once it shows.
 export async function waitForPicture(page) {
-  await page.waitForFunction(() => window.orbivanePage.firstPicture !== null);
+  await page.waitForFunction(() => window.orbivanePage.firstPicture !== null &&
+                                   document.querySelector('#panel.waiting') === null);
 }
 
 export async function closePage(page) {

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   BLACK, BLUE, DESKTOP, PHONE, PHONE_TURNED, canvasPixels, closePage, differingPixels,
-  mostFrequentColour, openPage, waitForEnd, pageSession,
+  mostFrequentColour, openPage, openPageIn, waitForEnd, pageSession,
 } from './harness.mjs';
 
 const session = pageSession('phone');
@@ -41,6 +41,27 @@ for (const [held, kind] of [['upright', PHONE], ['turned', PHONE_TURNED]]) {
       const opacity = await control.evaluate((element) => getComputedStyle(element.parentElement).opacity);
       assert.equal(opacity, '1', `${label} is seen without hovering`);
     }
+    await closePage(page);
+  });
+}
+
+// Beside a picture as wide as the stage allows, the panel's text is laid out
+// only after the first picture is shown: the picture must be where it will
+// stay, in each layout.
+for (const [name, kind] of [['desktop', DESKTOP], ['upright', PHONE], ['turned', PHONE_TURNED]]) {
+  test(`${name}, the first picture is where the picture stays once the panel is laid out`, async () => {
+    const context = await session.browser.newContext(kind);
+    await context.addInitScript(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...rest) {
+        window.firstBox ??= document.getElementById('screen').getBoundingClientRect().toJSON();
+        return put.apply(this, rest);
+      };
+    });
+    const page = await openPageIn(context, session.server.url);
+    const [first, last] = await page.evaluate(() => [
+      window.firstBox, document.getElementById('screen').getBoundingClientRect().toJSON()]);
+    assert.deepEqual(first, last);
     await closePage(page);
   });
 }
