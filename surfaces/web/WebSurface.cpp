@@ -11,9 +11,8 @@
 // them at rects, each left, top, right, bottom) of the width × height RGBA
 // picture at rgba are put on it, with those queued before unless whole (the
 // picture is new: a new size resizes the canvas): at once inside an
-// animation frame, and the page's first picture at once too, there being
-// nothing before it to gather into a frame; else at the browser's next one.
-// The picture stays where it is until then.
+// animation frame, else at the browser's next one. The picture stays where
+// it is until then.
 // clang-format off
 EM_JS(void, orbivane_queue_rectangles, (const void* rgba, int width, int height, const void* rects,
                                         int count, int whole), {
@@ -48,7 +47,7 @@ EM_JS(void, orbivane_queue_rectangles, (const void* rgba, int width, int height,
     }
     if (Module.onPicture) Module.onPicture(queue.width, queue.height);
   };
-  if (Module.inAnimationFrame || !Module.putContext) {
+  if (Module.inAnimationFrame) {
     Module.putQueued();
   } else if (!Module.putFrame) {
     Module.putFrame = requestAnimationFrame(Module.putQueued);
