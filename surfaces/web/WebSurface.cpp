@@ -198,9 +198,8 @@ void CanvasPainter::paint(const DisplayMemory& memory, BlinkPhase phase) {
     rgba_.assign(size, 0);
     shownWidth_ = width;
     shownPalette_ = palette;
+    for (std::size_t i = 0; i < shownColours_.size(); ++i) shownColours_[i] = Rgba(palette[i]);
   }
-  std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Rgba(palette[i]);
   std::vector<PixelRect> rects =
       whole ? std::vector<PixelRect>{{0, 0, width, height}} : changed.rectangles();
   for (const PixelRect& rect : rects) {
@@ -208,7 +207,7 @@ void CanvasPainter::paint(const DisplayMemory& memory, BlinkPhase phase) {
       const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       for (std::size_t x = row + static_cast<std::size_t>(rect.left);
            x < row + static_cast<std::size_t>(rect.right); ++x) {
-        rgba_[x] = colours[pixels[x] & 0x0F];
+        rgba_[x] = shownColours_[pixels[x] & 0x0F];
       }
     }
   }

@@ -7,6 +7,7 @@
 // Pause key as the window's. The page scales the canvas and says when the
 // show is paused and when the program has ended.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,10 +38,12 @@ class CanvasPainter {
   TextPicture text_;
   // How far the plane's record of changes was read.
   ChangedArea::Stamp planeShown_ = 0;
-  // The picture as the canvas is to show it, RGBA, in shownPalette_.
+  // The picture as the canvas is to show it, RGBA, in shownPalette_, whose
+  // colours are shownColours_.
   std::vector<std::uint32_t> rgba_;
   int shownWidth_ = 0;
   Palette shownPalette_{};
+  std::array<std::uint32_t, 16> shownColours_{};
 };
 
 class WebSurface final : public Surface {
