@@ -188,13 +188,12 @@ TerminalCell SymbolMapper::mapCell(const IndexedPlane& plane, const Palette& pal
 
   // Most cells hold one colour, or colour 0 and one other: only the rest
   // need their colours counted.
-  auto single = [](unsigned bits) { return bits != 0 && (bits & (bits - 1)) == 0; };
   unsigned others = present & ~1u;
   unsigned background = 0;
   unsigned foreground = 0;
-  if (single(present)) {
+  if (std::has_single_bit(present)) {
     background = static_cast<unsigned>(std::countr_zero(present));
-  } else if ((present & 1u) != 0 && single(others)) {
+  } else if ((present & 1u) != 0 && std::has_single_bit(others)) {
     foreground = static_cast<unsigned>(std::countr_zero(others));
   } else {
     std::array<int, 16> counts{};
