@@ -10,7 +10,16 @@
 
 namespace orbivane::platform {
 
-using MonotonicClock = std::chrono::steady_clock;
+// The steady clock, read by each platform's process (Process.cpp) by its
+// own means.
+struct MonotonicClock {
+  using duration = std::chrono::steady_clock::duration;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::steady_clock::time_point;
+  static constexpr bool is_steady = true;
+  static time_point now() noexcept;
+};
 
 // Whole milliseconds from now to deadline, rounded up so that a wait of
 // that long never ends before it; 0 for a deadline passed, and the largest

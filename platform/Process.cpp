@@ -223,6 +223,10 @@ ReadResult ReadStandardInput(MonotonicClock::time_point deadline, std::uint8_t& 
   return ReadResult::Failed;
 }
 
+MonotonicClock::time_point MonotonicClock::now() noexcept {
+  return std::chrono::steady_clock::now();
+}
+
 void SleepUntil(MonotonicClock::time_point deadline) {
   WaitForReadable(-1, deadline);
 }

@@ -18,7 +18,7 @@ class SurfaceDriver {
   using Clock = platform::MonotonicClock;
   // Where the driver, and the pacing it serves, read the time: the host's
   // monotonic clock, or a test's clock that moves only when told.
-  using TimeSource = Clock::time_point (*)();
+  using TimeSource = Clock::time_point (*)() noexcept;
 
   SurfaceDriver(platform::Surface& display, const platform::DisplayMemory& memory,
                 platform::KeyQueue& keys);

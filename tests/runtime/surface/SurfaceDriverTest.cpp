@@ -21,7 +21,7 @@ class SurfaceDriverTest : public testing::RunTimeTest {};
 // A clock that moves only when a wait moves it, so a hold and the frames
 // around it take exactly the time they stand for, however busy the machine.
 struct FakeClock {
-  static Clock::time_point now() { return current; }
+  static Clock::time_point now() noexcept { return current; }
   inline static Clock::time_point current{};
 };
 
