@@ -6,7 +6,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -57,14 +56,6 @@ ReadResult ReadStandardInput(MonotonicClock::time_point, std::uint8_t& byte) {
   // Bytes only: every poll of the script has its key.
   byte = input->takePoll().value_or(0);
   return ReadResult::Byte;
-}
-
-// The page's clock, read straight: the C library's clock_gettime reaches
-// the same clock through a call wrapped in JavaScript for the exceptions'
-// sake, and the show reads the clock a dozen times a frame.
-MonotonicClock::time_point MonotonicClock::now() noexcept {
-  return time_point(std::chrono::duration_cast<duration>(
-      std::chrono::duration<double, std::milli>(emscripten_get_now())));
 }
 
 void SleepUntil(MonotonicClock::time_point deadline) {
