@@ -92,6 +92,7 @@ std::vector<PixelRect> ChangesSince::rectangles() const {
   if (width <= 0 || height <= 0 || empty()) return {};
   if (whole()) return {{0, 0, width, height}};
   std::vector<TileRect> rects;
+  rects.reserve(2 * ChangedArea::kMostRectangles);
   // Only the rectangles that reach the row above can grow onto this one.
   std::size_t reachingAbove = 0;
   for (int row = 0; row < record_->rows_; ++row) {

@@ -74,7 +74,8 @@ KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form) {
       int high = at + 1 < text.size() ? HexDigit(text[at + 1]) : -1;
       int low = at + 2 < text.size() ? HexDigit(text[at + 2]) : -1;
       if (high < 0 || low < 0) {
-        reading.error = QuotedPiece(text.substr(at, 3)) + At(at) + ": '%' needs two hex digits after it";
+        reading.error =
+            QuotedPiece(text.substr(at, 3)) + At(at) + ": '%' needs two hex digits after it";
         return reading;
       }
       reading.script.addKey(static_cast<std::uint8_t>(high * 16 + low));
@@ -105,23 +106,18 @@ KeyScriptReading ReadKeyScript(std::string_view text, KeyScriptForm form) {
   return reading;
 }
 
-void KeyScriptRecorder::polled(PolledKey key) {
-  inPoll_ = false;
-  if (!key) {
-    ++emptyPolls_;
-    return;
-  }
+void KeyScriptRecorder::keyPolled(std::uint8_t key) {
   // A digit right after a run would lengthen its number.
   bool afterRun = emptyPolls_ > 0;
   AppendEmptyPolls(text_, emptyPolls_);
   emptyPolls_ = 0;
-  auto character = static_cast<char>(*key);
+  auto character = static_cast<char>(key);
   if (WrittenAsItself(character) && !(afterRun && IsDigit(character))) {
     text_ += character;
     return;
   }
   char hex[4];
-  std::snprintf(hex, sizeof hex, "%%%02X", *key);
+  std::snprintf(hex, sizeof hex, "%%%02X", key);
   text_ += hex;
 }
 

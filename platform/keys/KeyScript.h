@@ -72,13 +72,23 @@ class KeyScriptRecorder {
  public:
   // A poll has begun; it ends with polled().
   void pollBegins() { inPoll_ = true; }
-  void polled(PolledKey key);
+  // Most polls find no key: those only count, here, with no call made.
+  void polled(PolledKey key) {
+    inPoll_ = false;
+    if (key) {
+      keyPolled(*key);
+    } else {
+      ++emptyPolls_;
+    }
+  }
   // Between pollBegins() and polled(): the program waits inside a poll.
   bool inPoll() const { return inPoll_; }
   // The text of every poll so far.
   std::string text() const;
 
  private:
+  void keyPolled(std::uint8_t key);
+
   std::string text_;
   std::uint64_t emptyPolls_ = 0;  // since the last key, not yet in text_
   bool inPoll_ = false;

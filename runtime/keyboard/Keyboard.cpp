@@ -133,6 +133,17 @@ std::string DisplayKey(RunTime& run) {
   return KeyText(*key, run.keyboard.enhanced);
 }
 
+// The poll's key from the first that has one: the typed keys, the feeds,
+// the display. Each returns its text as it makes it, so that no text is
+// held while the display is served: the page makes every call that might
+// throw where a text would have to be unwound through JavaScript.
+std::string NextKey(RunTime& run) {
+  if (!run.keyboard.typedKeys.over()) return TypedKey(run);
+  AfterTypedKeys(run);
+  if (std::optional<std::string> fed = FedKey(run)) return std::move(*fed);
+  return DisplayKey(run);
+}
+
 }  // namespace
 
 std::string PollKey() {
@@ -141,17 +152,7 @@ std::string PollKey() {
     RaiseError(ErrorNumber::DeviceUnavailable);
   platform::keys::KeyScriptRecorder* recorder = run.keyboard.recorder;
   if (recorder != nullptr) recorder->pollBegins();
-  std::string key;
-  if (!run.keyboard.typedKeys.over()) {
-    key = TypedKey(run);
-  } else {
-    AfterTypedKeys(run);
-    if (std::optional<std::string> fed = FedKey(run)) {
-      key = std::move(*fed);
-    } else {
-      key = DisplayKey(run);
-    }
-  }
+  std::string key = NextKey(run);
   if (!key.empty()) {
     run.keyboard.emptyPolls = 0;
     for (KeyFeed* feed : run.keyboard.feeds) feed->delivered(key);
