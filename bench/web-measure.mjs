@@ -2,8 +2,9 @@
 // putting only the box that changed at each animation frame) in Debian's
 // headless Chromium, in interleaved rounds: load to first picture, in a
 // fresh browser context each time, and during the show the processor time
-// of the whole browser (every process) and of the page's main thread (CDP's
-// TaskDuration); then the page's title screen alone. Medians over rounds.
+// of the whole browser (every process) and of the page's main thread, with
+// the time its tasks took (CDP's TaskDuration, which counts waits too);
+// then the page's title screen alone. Medians over rounds.
 // First, what the page weighs as a server compressing it would send it.
 //
 //   node bench/web-measure.mjs build/test/tests/run/web [seconds] [rounds]
@@ -22,8 +23,8 @@ const { chromium, launching, servePage } = await import(
 const loadsPerRound = 3;
 const ticksPerSecond = 100;
 
-// utime + stime of pid and all its descendants, in seconds.
-function treeCpu(root) {
+// The processes of pid's tree, each with its utime + stime in seconds.
+function treeProcesses(root) {
   const parents = new Map();
   const cpu = new Map();
   for (const name of readdirSync('/proc')) {
@@ -38,8 +39,33 @@ function treeCpu(root) {
     }
   }
   const inTree = (pid) => pid === root || (parents.has(pid) && pid > 1 && inTree(parents.get(pid)));
+  return new Map([...cpu].filter(([pid]) => inTree(pid)));
+}
+
+// Processor time of pid's tree, in seconds.
+function treeCpu(root) {
   let total = 0;
-  for (const [pid, time] of cpu) if (inTree(pid)) total += time;
+  for (const time of treeProcesses(root).values()) total += time;
+  return total;
+}
+
+// Processor time, in seconds, of the main threads of the renderers in pid's
+// tree: the page's own, whichever renderer holds it, as only the measured
+// page is open. A renderer is the process with a thread named Compositor,
+// and its main thread is the one whose id is the process's. schedstat
+// counts in nanoseconds, where stat counts ticks.
+function rendererMainCpu(root) {
+  let total = 0;
+  for (const pid of treeProcesses(root).keys()) {
+    try {
+      const threads = readdirSync(`/proc/${pid}/task`);
+      const renders = threads.some(
+        (thread) => readFileSync(`/proc/${pid}/task/${thread}/comm`, 'utf8').trim() === 'Compositor');
+      if (renders) total += Number(readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+    } catch {
+      // gone meanwhile
+    }
+  }
   return total;
 }
 
@@ -92,11 +118,17 @@ async function cpu(page) {
   const task = async () =>
     (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration')
       .value;
-  const [cpu0, task0, t0] = [treeCpu(browserPid), await task(), performance.now()];
+  const sample = async () =>
+    [treeCpu(browserPid), rendererMainCpu(browserPid), await task(), performance.now()];
+  const [cpu0, thread0, task0, t0] = await sample();
   await page.waitForTimeout(seconds * 1000);
-  const [cpu1, task1, t1] = [treeCpu(browserPid), await task(), performance.now()];
+  const [cpu1, thread1, task1, t1] = await sample();
   const wall = (t1 - t0) / 1000;
-  return { browser: (100 * (cpu1 - cpu0)) / wall, main: (100 * (task1 - task0)) / wall };
+  return {
+    browser: (100 * (cpu1 - cpu0)) / wall,
+    main: (100 * (task1 - task0)) / wall,
+    mainCpu: (100 * (thread1 - thread0)) / wall,
+  };
 }
 
 async function showCpu(which) {
@@ -110,7 +142,8 @@ async function showCpu(which) {
   return used;
 }
 
-const figures = { orbivane: { load: [], main: [], browser: [] }, floor: { load: [], main: [], browser: [] } };
+const figures = {};
+for (const which of ['orbivane', 'floor']) figures[which] = { load: [], main: [], mainCpu: [], browser: [] };
 for (let round = 0; round < rounds; round++) {
   const order = round % 2 === 0 ? ['orbivane', 'floor'] : ['floor', 'orbivane'];
   for (let i = 0; i < loadsPerRound; i++) {
@@ -119,19 +152,22 @@ for (let round = 0; round < rounds; round++) {
   for (const which of order) {
     const used = await showCpu(which);
     figures[which].main.push(used.main);
+    figures[which].mainCpu.push(used.mainCpu);
     figures[which].browser.push(used.browser);
   }
   console.log(`round ${round + 1}: ` + ['orbivane', 'floor'].map((which) => {
     const f = figures[which];
     return `${which} load ${f.load.slice(-loadsPerRound).map((l) => l.toFixed(0)).join('/')} ms, ` +
-           `main ${f.main.at(-1).toFixed(1)} %, browser ${f.browser.at(-1).toFixed(1)} %`;
+           `main ${f.main.at(-1).toFixed(1)} % (processor ${f.mainCpu.at(-1).toFixed(1)} %), ` +
+           `browser ${f.browser.at(-1).toFixed(1)} %`;
   }).join('; '));
 }
 
 console.log('\n| figure | ORBIVANE | floor | ratio |\n|---|---|---|---|');
 for (const [name, key, unit] of [
   ['load → first picture', 'load', ' ms'],
-  ['the show: page main thread', 'main', ' %'],
+  ['the show: page main thread, its tasks', 'main', ' %'],
+  ['the show: page main thread, processor time', 'mainCpu', ' %'],
   ['the show: whole browser', 'browser', ' %'],
 ]) {
   const ours = median(figures.orbivane[key]);
@@ -145,8 +181,8 @@ const context = await browser.newContext();
 const title = await open('orbivane', context);
 await title.waitForTimeout(1000);
 const idle = await cpu(title);
-console.log(`\ntitle screen: page main thread ${idle.main.toFixed(1)} %, ` +
-            `whole browser ${idle.browser.toFixed(1)} %`);
+console.log(`\ntitle screen: page main thread ${idle.main.toFixed(1)} % ` +
+            `(processor ${idle.mainCpu.toFixed(1)} %), whole browser ${idle.browser.toFixed(1)} %`);
 await context.close();
 await browser.close();
 await browserServer.close();
