@@ -42,31 +42,27 @@ function treeProcesses(root) {
   return new Map([...cpu].filter(([pid]) => inTree(pid)));
 }
 
-// Processor time of pid's tree, in seconds.
-function treeCpu(root) {
-  let total = 0;
-  for (const time of treeProcesses(root).values()) total += time;
-  return total;
-}
-
-// Processor time, in seconds, of the main threads of the renderers in pid's
-// tree: the page's own, whichever renderer holds it, as only the measured
-// page is open. A renderer is the process with a thread named Compositor,
-// and its main thread is the one whose id is the process's. schedstat
-// counts in nanoseconds, where stat counts ticks.
-function rendererMainCpu(root) {
-  let total = 0;
-  for (const pid of treeProcesses(root).keys()) {
+// Processor time, in seconds, of all the processes and of the renderers'
+// main threads: the page's own, whichever renderer holds it, as only the
+// measured page is open. A renderer is the process with a thread named
+// Compositor, and its main thread is the one whose id is the process's.
+// schedstat counts in nanoseconds, where stat counts ticks.
+function browserCpu(root) {
+  const processes = treeProcesses(root);
+  let all = 0;
+  for (const time of processes.values()) all += time;
+  let main = 0;
+  for (const pid of processes.keys()) {
     try {
       const threads = readdirSync(`/proc/${pid}/task`);
       const renders = threads.some(
         (thread) => readFileSync(`/proc/${pid}/task/${thread}/comm`, 'utf8').trim() === 'Compositor');
-      if (renders) total += Number(readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+      if (renders) main += Number(readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
     } catch {
       // gone meanwhile
     }
   }
-  return total;
+  return { all, main };
 }
 
 const median = (values) => {
@@ -118,16 +114,15 @@ async function cpu(page) {
   const task = async () =>
     (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration')
       .value;
-  const sample = async () =>
-    [treeCpu(browserPid), rendererMainCpu(browserPid), await task(), performance.now()];
-  const [cpu0, thread0, task0, t0] = await sample();
+  const sample = async () => [browserCpu(browserPid), await task(), performance.now()];
+  const [cpu0, task0, t0] = await sample();
   await page.waitForTimeout(seconds * 1000);
-  const [cpu1, thread1, task1, t1] = await sample();
+  const [cpu1, task1, t1] = await sample();
   const wall = (t1 - t0) / 1000;
   return {
-    browser: (100 * (cpu1 - cpu0)) / wall,
+    browser: (100 * (cpu1.all - cpu0.all)) / wall,
     main: (100 * (task1 - task0)) / wall,
-    mainCpu: (100 * (thread1 - thread0)) / wall,
+    mainCpu: (100 * (cpu1.main - cpu0.main)) / wall,
   };
 }
 

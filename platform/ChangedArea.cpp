@@ -91,6 +91,8 @@ std::vector<PixelRect> ChangesSince::rectangles() const {
   const int columns = record_->columns_;
   if (width <= 0 || height <= 0 || empty()) return {};
   if (whole()) return {{0, 0, width, height}};
+  // Before they are joined, a frame's rectangles seldom outnumber twice
+  // those kept: one allocation, not one at each doubling.
   std::vector<TileRect> rects;
   rects.reserve(2 * ChangedArea::kMostRectangles);
   // Only the rectangles that reach the row above can grow onto this one.

@@ -10,14 +10,11 @@
 
 namespace orbivane::platform {
 
-// The steady clock, read by each platform's process (Process.cpp) by its
-// own means.
+// The steady clock, read by each platform by its own means: natively in
+// platform/Process.cpp, on the page in surfaces/web/Clock.cpp.
 struct MonotonicClock {
   using duration = std::chrono::steady_clock::duration;
-  using rep = duration::rep;
-  using period = duration::period;
   using time_point = std::chrono::steady_clock::time_point;
-  static constexpr bool is_steady = true;
   static time_point now() noexcept;
 };
 
