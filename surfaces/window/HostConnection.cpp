@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #include <SDL_version.h>
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <dlfcn.h>
 #include <wayland-client.h>
 #endif
 
@@ -86,3 +87,27 @@ bool HostLost() {
 }
 
 }  // namespace orbivane::platform::window
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// libdecor's plugins (0.1.1, as Debian 12 has them) begin each dispatch by
+// dispatching until wl_display_prepare_read succeeds. On a connection that
+// failed with events still queued it never does, since a failed display
+// dispatches nothing, and the plugin spins inside SDL's event pump for good:
+// the compositor's end is never seen. The program's own
+// wl_display_prepare_read, which the plugins' calls reach first (the
+// executable exports it), prepares a failed display's read on an empty queue
+// of its own instead. The plugin then goes on to its flush, which fails and
+// ends its dispatch, and SDL reports the loss as a quit. A working display
+// gets the library's own answer.
+extern "C" int wl_display_prepare_read(wl_display* display) {
+  static const auto library =
+      reinterpret_cast<int (*)(wl_display*)>(dlsym(RTLD_NEXT, "wl_display_prepare_read"));
+  if (wl_display_get_error(display) == 0) return library(display);
+  wl_event_queue* empty = wl_display_create_queue(display);
+  if (empty == nullptr) return library(display);
+  // The read is the display's: the queue is only asked whether it is empty.
+  int prepared = wl_display_prepare_read_queue(display, empty);
+  wl_event_queue_destroy(empty);
+  return prepared;
+}
+#endif
