@@ -30,9 +30,11 @@ printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n[input
 socket=orbivane-test-$$
 
 # start_weston BACKEND: weston on $socket, its id in $manager; its output
-# window on the X server, when it has one, in $output.
+# window on the X server, when it has one, in $output. weston draws with
+# pixman: its GL renderer on the software rasteriser, on a busy machine, now
+# and then stops updating its X window for good.
 start_weston() {
-  weston --config="$work/weston.ini" --backend="$1" --socket="$socket" --width=1024 \
+  weston --config="$work/weston.ini" --backend="$1" --use-pixman --socket="$socket" --width=1024 \
     --height=768 >>"$work/weston.log" 2>&1 &
   manager=$!
   for _ in $(seq 100); do
